@@ -1,0 +1,143 @@
+// The media layer: every window, drawing, text, key, sound, timing and file
+// operation the game uses. The game never touches SDL itself; this header is
+// the whole of what it can ask of the platform. Handles are plain ints.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// ---- Key scan codes the game asks about (the classic keyboard set numbers) ----
+enum KeyCode : int {
+    KeyEscape = 1,
+    KeyTab = 15,
+    KeyR = 19,
+    KeyEnter = 28,
+    KeyS = 31,
+    KeyD = 32,
+    KeyZ = 44,
+    KeyX = 45,
+    KeyUp = 200,
+    KeyLeft = 203,
+    KeyRight = 205,
+    KeyDown = 208,
+};
+
+// ---- Start-up configuration from the command line (set before InitKit) ----
+struct ScreenshotRequest {
+    long long frame = 0;
+    std::string path;
+};
+
+struct MediaConfig {
+    bool headless = false;          // dummy video/audio, offscreen surface, virtual clock
+    bool no_draw = false;           // with headless: drawing does nothing
+    int fullscreen_answer = -1;     // -1 ask the player, 0 windowed, 1 full screen
+    long long end_after_frames = -1; // --frames N: end after frame N-1 is presented
+    std::string input_script_path;  // --input
+    std::string record_path;        // --record
+    std::vector<ScreenshotRequest> screenshots;
+    std::string base_dir;           // folder holding Data/, save.dat and the manual; empty = program's folder
+    bool has_seed = false;
+    uint64_t seed = 0;
+};
+
+void ConfigureMedia(const MediaConfig& config);
+const MediaConfig& CurrentMediaConfig();
+
+// The folder that holds Data/, save.dat and the manual, with a trailing '/'.
+std::string BaseDirectory();
+// A game path such as "Data\\テクスチャ\\少女.png" or "save.dat", made absolute
+// against BaseDirectory() with the host's separators.
+std::string ResolveGamePath(const std::string& game_path);
+
+// ---- Window and kit ----
+void SetScreenMode(int width, int height, int colour_bits, int refresh_rate);
+void SetWindowCaption(const char* caption_utf8);
+void SetWindowIconResource(int resource_id);
+void SetWindowVisible(int visible);
+int SetWindowedMode(int windowed);        // 0 when the switch was made
+void SetLogFileOff();
+int InitKit();                            // below 0 on failure
+void EndKit();
+int ProcessMessages();                    // non-zero once the window has been closed
+int MainWindow();
+
+// Modal boxes owned by the main window, with the window caption.
+// In headless mode they print "caption: text" on standard error instead;
+// a question then takes No (or the configured full-screen answer).
+void ShowErrorBox(const char* text_utf8);
+int AskQuestion(const char* text_utf8);   // 1 = Yes, 0 = No
+
+// ---- Time and randomness ----
+int Milliseconds();                       // never negative; virtual in headless mode
+void SleepMilliseconds(int ms);           // advances the virtual clock in headless mode
+int RandomUpTo(int n);                    // uniform 0..n, one generator seeded once
+
+// ---- Drawing ----
+void SetDrawTargetBackBuffer();
+void ClearScreen();
+void FlipScreen();                        // presents one frame; counts frames, runs scripts
+unsigned ColorOf(int r, int g, int b);
+void DrawImage(int x, int y, int image, int transparent);
+void DrawImageRegion(int x, int y, int src_x, int src_y, int w, int h, int image, int transparent,
+                     int mirrored);
+void DrawRectangle(int x1, int y1, int x2, int y2, unsigned colour, int filled);
+void SetBlendMode(int mode, int opacity); // 0 opaque; 1 alpha with opacity clamped to 0..255
+
+// ---- Fonts and text (texts are UTF-8) ----
+int CreateFont(const char* face_utf8, int size, int thickness, int type, int charset, int edge_size,
+               int italic);
+int TextWidth(const char* text_utf8, int length_bytes, int font);
+void DrawText(int x, int y, const char* text_utf8, unsigned colour, int font, unsigned edge_colour);
+void DrawFormattedText(int x, int y, unsigned colour, const char* format, ...);
+void DrawFormattedTextWithFont(int x, int y, unsigned colour, int font, const char* format, ...);
+
+// ---- Keyboard ----
+int IsKeyDown(int scan_code);             // 1 while held; sampled once per frame in ProcessMessages
+
+// ---- Assets ----
+int LoadImage(const char* game_path);
+int LoadSound(const char* game_path, int buffers);
+void SetAsyncLoading(int on);
+int PendingAsyncLoads();
+int AsyncLoadState(int handle);           // -1 failed, 0 done, 1 still loading
+
+// ---- Sound ----
+void PlaySound(int sound, int mode, int from_start); // mode 1 once in background, 3 loop
+void StopSound(int sound);
+void SetSoundVolume(int volume, int sound);          // 0..255
+
+// ---- Files (plain files; there is no archive) ----
+void SetArchiveExtension(const char* extension);
+void SetArchiveKey(const char* key);
+int FileOpen(const char* game_path);      // 0 on failure
+void FileClose(int handle);
+int FileSeek(int handle, long long offset);
+long long FileRead(void* buffer, long long size, int handle); // bytes read
+long long FileSize(int handle);
+
+// ---- Hooks and test support ----
+// Frames are numbered from 0 once StartFrameNumbering() has been called
+// (after the loading screen); before that they are not counted.
+void StartFrameNumbering();
+long long PresentedFrameCount();          // number of numbered frames presented so far
+using FramePresentedHook = void (*)(long long frame);
+void SetFramePresentedHook(FramePresentedHook hook);
+using ExitHook = void (*)();
+void SetExitHook(ExitHook hook);          // runs inside EndKit (flush traces etc.)
+
+// Opens a document (the manual) in the desktop's viewer, never through a shell.
+void OpenDocument(const char* game_path);
+
+// Key scripts for --input / --record.
+struct KeyScriptLine {
+    long long frame = 0;
+    std::vector<int> keys; // scan codes held from this frame on
+};
+bool ParseKeyScript(const std::string& text, const std::string& file_name,
+                    std::vector<KeyScriptLine>& out, std::string& error);
+bool KeyNameToScanCode(const std::string& name, int& scan_code);
+const char* ScanCodeToKeyName(int scan_code); // nullptr for keys outside the script set
