@@ -214,6 +214,9 @@ struct PlayState {
     int BloodState = 0;
     BloodParticle BloodSpray[BloodParticleCount];
     int KeyLatches[KeyLatchCount] = {};
+    // The built-in stage whose clear screen is shown (CurrentStage has already
+    // moved on to the next stage by then); 0 while none.
+    int ClearedStage = 0;
 };
 
 // ------------------------------------------------------------- front end ----
@@ -296,6 +299,7 @@ inline int& Paused = Play.Paused;
 inline int& BloodState = Play.BloodState;
 inline auto& BloodSpray = Play.BloodSpray;
 inline auto& KeyLatches = Play.KeyLatches;
+inline int& ClearedStage = Play.ClearedStage;
 
 inline int& MenuCursor = FrontEnd.MenuCursor;
 inline TitleAnimationRecord& TitleAnimation = FrontEnd.TitleAnimation;
