@@ -72,6 +72,7 @@ std::string TraceLine(long long frame) {
     AddIntField(s, "stage", CurrentStage);
     AddIntField(s, "custom", CustomSetActive);
     AddIntField(s, "cursor", StageCursor);
+    AddIntField(s, "menu_cursor", MenuCursor);
     AddField(s, "origin");
     s += '[';
     AddInt(s, ScreenOrigin.x);
