@@ -73,6 +73,7 @@ std::string TraceLine(long long frame) {
     AddIntField(s, "custom", CustomSetActive);
     AddIntField(s, "cursor", StageCursor);
     AddIntField(s, "menu_cursor", MenuCursor);
+    AddIntField(s, "background", BackgroundNumber);
     AddField(s, "origin");
     s += '[';
     AddInt(s, ScreenOrigin.x);
