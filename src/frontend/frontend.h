@@ -7,3 +7,21 @@ void ResetTitleAnimation();
 void StepFrontEnd();
 // One frame of the staff credits.
 void StepCredits();
+
+// The screens StepFrontEnd dispatches to, one frame each.
+void StepTitleScreen();
+void StepMainMenu();
+void StepOptionsScreen();
+void StepStageSelect();
+void StepCustomSelect();
+
+// The stars of built-in stage index 0..29 on the select screen.
+int BuiltInStageStars(int index);
+
+// The credit lines and the title's author line.
+inline constexpr int CreditLineCount = 18;
+extern const char* const CreditLines[CreditLineCount];
+extern const char* const TitleAuthorLine;
+
+// The manual that "あそびかた" opens, beside the program.
+inline constexpr const char* ManualDocument = "ポルンカ!!説明書.html";
