@@ -1,0 +1,77 @@
+// Stage population: object cells become trap objects, markers respawn spots.
+#include "stage/stage.h"
+
+namespace {
+
+// Adds the object of cell (i, j) holding v, if it is one; false for other codes.
+bool AddObject(int number, TileCode v, int i, int j) {
+    auto& t = TrapTable;
+    if (v >= 20 && v <= 83) {
+        const int direction = (v - 20) % 4;
+        const float speed = ((v - 20) / 4) % 2 == 0 ? 8.0f : 12.0f;
+        t.kind[number] = v - 19;
+        t.direction[number] = direction;
+        t.step_x[number] = direction == 0 ? -speed : direction == 1 ? speed : 0.0f;
+        t.step_y[number] = direction == 2 ? -speed : direction == 3 ? speed : 0.0f;
+        t.x[number] = i * 32.0f;
+        t.y[number] = j * 32.0f;
+        t.state[number] = Armed;
+        return true;
+    }
+    if (v >= 160 && v <= 167) {
+        t.kind[number] = v - 95;
+        t.direction[number] = v - 160;
+        t.mover_x[number] = i * 32;
+        t.mover_y[number] = j * 32;
+        t.state[number] = Moving;
+        return true;
+    }
+    if (v == 189) {
+        t.kind[number] = 73;
+        t.x[number] = i * 32.0f;
+        t.y[number] = j * 32.0f;
+        t.step_x[number] = -4.0f;
+        t.step_y[number] = -4.0f;
+        t.state[number] = Bouncing;
+        return true;
+    }
+    return false;
+}
+
+bool IsObjectCode(TileCode v) { return (v >= 20 && v <= 83) || (v >= 160 && v <= 167) || v == 189; }
+
+} // namespace
+
+StageScanResult ScanStageGrid(const TileCode* grid, int columns, int rows, bool place_start) {
+    StageScanResult result;
+    TrapTable.count = 0;
+    if (rows > StageMapRowsPerColumn) rows = StageMapRowsPerColumn;
+    if (columns > StageMapMaxColumns) columns = StageMapMaxColumns;
+    for (int i = 0; i < columns; ++i) {
+        for (int j = 0; j < rows; ++j) {
+            const TileCode v = grid[i * StageMapRowsPerColumn + j];
+            if (v == 1) {
+                if (place_start && result.start_cells == 0) {
+                    Player.x = 32 * i + 8.0f;
+                    Player.y = static_cast<float>(32 * j);
+                    StartPosition.x = Player.x;
+                    StartPosition.y = Player.y;
+                    ScreenOrigin.x = -640 * (static_cast<int>(Player.x) / 640);
+                    ScreenOrigin.y = -480 * (static_cast<int>(Player.y) / 480);
+                }
+                ++result.start_cells;
+            }
+            if (IsObjectCode(v)) {
+                // The table holds 256 objects; the loaders refuse a stage with more.
+                if (result.object_cells < TrapCapacity && AddObject(TrapTable.count, v, i, j)) ++TrapTable.count;
+                ++result.object_cells;
+            } else if (v >= 84 && v <= 89) {
+                RespawnSpots[v - 84].x = i * 32.0f;
+                RespawnSpots[v - 84].y = j * 32.0f;
+            }
+        }
+    }
+    return result;
+}
+
+void PopulateTraps(const TileCode* grid, int columns, int rows) { ScanStageGrid(grid, columns, rows, false); }
