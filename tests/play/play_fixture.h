@@ -1,0 +1,164 @@
+// A small stage for play tests: a grid from a few text rows, the girl and the
+// traps placed by hand, and frames stepped with chosen keys.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "play/play.h"
+
+namespace playtest {
+
+// Characters of the text rows. Anything else must be given in the extra legend.
+//   .  empty        #  block (3)        I  ice (191)       B  breakable (188)
+//   ?  question 0   o  used question    <  >  ^  v  spike tiles 16..19
+//   G  goal (2)     K  key 1 (93)       k  key 2 (94)      L  lock 1 (90)   l  lock 2 (91)
+//   S  sign 1 (176) U  balloon block 6 s (180)             u  balloon item 6 s (184)
+//   H  invisible bouncer wall (190)
+inline int LegendCode(char ch, const std::map<char, int>& extra) {
+    auto it = extra.find(ch);
+    if (it != extra.end()) return it->second;
+    switch (ch) {
+    case '.': return 0;
+    case '#': return 3;
+    case 'I': return 191;
+    case 'B': return 188;
+    case '?': return 4;
+    case 'o': return 5;
+    case '<': return 16;
+    case '>': return 17;
+    case '^': return 18;
+    case 'v': return 19;
+    case 'G': return 2;
+    case 'K': return 93;
+    case 'k': return 94;
+    case 'L': return 90;
+    case 'l': return 91;
+    case 'S': return 176;
+    case 'U': return 180;
+    case 'u': return 184;
+    case 'H': return 190;
+    }
+    ADD_FAILURE() << "no legend for '" << ch << "'";
+    return 0;
+}
+
+// Image handles the fixture gives the three sheets play draws from.
+constexpr int GirlImage = 11, MapPartsImage = 12, BalloonImage = 13;
+
+// Resets every global and builds a stage from the rows (row 0 first). A
+// built-in stage takes the rows' size (at least `min_columns` x `min_rows`);
+// a custom stage (custom = true) is always 60 x 45 with the rows in its corner.
+inline void BuildStage(std::initializer_list<std::string> rows, bool custom = false,
+                       const std::map<char, int>& extra = {}, int min_columns = 0, int min_rows = 0) {
+    ResetAllGlobals();
+    PlayInput = PlayInputRecord{};
+    PlayInput.driven = 1;
+    PlayDrawing = PlayDrawingRecord{};
+    AssetCatalogue.GirlSheet = GirlImage;
+    AssetCatalogue.MapPartsSheet = MapPartsImage;
+    AssetCatalogue.CountBalloonSheet = BalloonImage;
+    CustomSetActive = custom ? 1 : 0;
+    StageCursor = custom ? 2 : 0;
+    int columns = min_columns, nrows = min_rows;
+    for (const std::string& r : rows) columns = std::max<int>(columns, static_cast<int>(r.size()));
+    nrows = std::max<int>(nrows, static_cast<int>(rows.size()));
+    if (!custom) {
+        MapColumns = columns;
+        MapRows = nrows;
+    }
+    TileCode* grid = PlayGrid();
+    int j = 0;
+    for (const std::string& r : rows) {
+        for (int i = 0; i < static_cast<int>(r.size()); ++i) grid[i * 45 + j] = static_cast<TileCode>(LegendCode(r[i], extra));
+        ++j;
+    }
+}
+
+inline TileCode& Cell(int column, int row) { return PlayGrid()[column * 45 + row]; }
+
+inline void PlaceGirl(float x, float y, float vx = 0, float vy = 0) {
+    Player.x = x;
+    Player.y = y;
+    Player.vx = vx;
+    Player.vy = vy;
+}
+
+// Trap objects as the stage population makes them from their cell codes.
+inline int AddSpike(int code, int column, int row) {
+    const int n = TrapTable.count++;
+    const int d = (code - 20) % 4;
+    const float s = ((code - 20) / 4) % 2 == 0 ? 8.0f : 12.0f;
+    TrapTable.state[n] = Armed;
+    TrapTable.kind[n] = code - 19;
+    TrapTable.direction[n] = d;
+    TrapTable.x[n] = 32.0f * column;
+    TrapTable.y[n] = 32.0f * row;
+    TrapTable.step_x[n] = d == 0 ? -s : (d == 1 ? s : 0);
+    TrapTable.step_y[n] = d == 2 ? -s : (d == 3 ? s : 0);
+    return n;
+}
+inline int AddHazard(int code, int column, int row) {
+    const int n = TrapTable.count++;
+    TrapTable.state[n] = Moving;
+    TrapTable.kind[n] = code - 95;
+    TrapTable.direction[n] = code - 160;
+    TrapTable.mover_x[n] = 32 * column;
+    TrapTable.mover_y[n] = 32 * row;
+    return n;
+}
+inline int AddBouncer(float x, float y, float step_x = -4, float step_y = -4) {
+    const int n = TrapTable.count++;
+    TrapTable.state[n] = Bouncing;
+    TrapTable.kind[n] = 73;
+    TrapTable.x[n] = x;
+    TrapTable.y[n] = y;
+    TrapTable.step_x[n] = step_x;
+    TrapTable.step_y[n] = step_y;
+    return n;
+}
+
+inline void Keys(bool left, bool right, bool jump) {
+    PlayInput.left = left;
+    PlayInput.right = right;
+    PlayInput.jump = jump;
+}
+
+// One play frame of the simulation, in the game's order.
+inline void StepFrame() {
+    StepPlayer();
+    CollideTiles();
+    UpdateTraps();
+}
+inline void StepFrames(int n) {
+    for (int i = 0; i < n; ++i) StepFrame();
+}
+
+// Records every sprite that play draws.
+struct SpriteLog {
+    std::vector<PlaySprite> sprites;
+};
+inline SpriteLog* ActiveLog = nullptr;
+inline void RecordSprite(const PlaySprite& s) {
+    if (ActiveLog) ActiveLog->sprites.push_back(s);
+}
+struct CaptureSprites {
+    SpriteLog log;
+    CaptureSprites() {
+        ActiveLog = &log;
+        PlayDrawing.observer = RecordSprite;
+    }
+    ~CaptureSprites() {
+        PlayDrawing.observer = nullptr;
+        ActiveLog = nullptr;
+    }
+    void clear() { log.sprites.clear(); }
+    const std::vector<PlaySprite>& sprites() const { return log.sprites; }
+};
+
+} // namespace playtest
