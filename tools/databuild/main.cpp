@@ -1,0 +1,149 @@
+// databuild: makes the game's pictures, sounds, music and manual from the
+// text sources under data/ (art, music, manual).
+//
+//   databuild --out <folder holding the program> --data <repository>/data
+//
+// Writes Data/テクスチャ/*.png, Data/アイコン.png, Data/効果音/*, Data/音楽/*,
+// ポルンカ!!説明書.html and its pictures in 説明書画像/.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "art.h"
+#include "sound.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BuildPaths {
+    fs::path out, data;
+};
+
+const char* const kEffectNames[9] = {
+    "カーソル選択音.mp3", "カーソル決定音.mp3", "ジャンプ.mp3", "ハテナブロック.mp3", "アイテム入手.mp3",
+    "風船入手.wav", "ブロック破壊.wav", "ゲームオーバー.mp3", "ステージクリア.mp3",
+};
+
+struct MusicPiece {
+    const char* score;
+    const char* file;
+};
+const MusicPiece kMusic[3] = {
+    {"title.mml", "タイトルスクリーン.mp3"},
+    {"play.mml", "ゲームBGM.mp3"},
+    {"credits.mml", "スタッフクレジット.mp3"},
+};
+
+// Peaks: music a little below full scale (the game plays it at 160 of 255),
+// effects lower so that they sit on top of it without shouting.
+constexpr float kMusicPeak = 0.84f;
+constexpr float kEffectPeak = 0.72f;
+constexpr int kMusicKbps = 112;
+constexpr int kEffectKbps = 128;
+
+bool MakeFolder(const fs::path& p) {
+    std::error_code ec;
+    fs::create_directories(p, ec);
+    if (ec) std::fprintf(stderr, "databuild: cannot make %s: %s\n", p.string().c_str(), ec.message().c_str());
+    return !ec;
+}
+
+bool WritePictures(const BuildPaths& paths, const PictureSet& set) {
+    const fs::path textures = paths.out / "Data" / "テクスチャ";
+    const fs::path manual = paths.out / "説明書画像";
+    if (!MakeFolder(textures) || !MakeFolder(manual)) return false;
+    bool ok = true;
+    for (const auto& [name, canvas] : set.textures) ok = SavePng(canvas, (textures / name).string()) && ok;
+    ok = SavePng(set.icon, (paths.out / "Data" / "アイコン.png").string()) && ok;
+    for (const auto& [name, canvas] : set.manual) ok = SavePng(canvas, (manual / name).string()) && ok;
+    return ok;
+}
+
+bool WriteSounds(const BuildPaths& paths) {
+    const fs::path effects = paths.out / "Data" / "効果音";
+    const fs::path music = paths.out / "Data" / "音楽";
+    if (!MakeFolder(effects) || !MakeFolder(music)) return false;
+    bool ok = true;
+    for (const char* name : kEffectNames) {
+        Pcm pcm = MakeEffect(name);
+        Normalise(pcm, kEffectPeak);
+        const std::string file = (effects / name).string();
+        const bool wav = std::strstr(name, ".wav") != nullptr;
+        if (!(wav ? WriteWav(file, pcm) : WriteMp3(file, pcm, kEffectKbps))) {
+            std::fprintf(stderr, "databuild: cannot write %s\n", file.c_str());
+            ok = false;
+        }
+    }
+    for (const MusicPiece& piece : kMusic) {
+        Pcm pcm;
+        std::string error;
+        if (!RenderScore((paths.data / "music" / piece.score).string(), pcm, error)) {
+            std::fprintf(stderr, "databuild: %s: %s\n", piece.score, error.c_str());
+            ok = false;
+            continue;
+        }
+        Normalise(pcm, kMusicPeak);
+        const std::string file = (music / piece.file).string();
+        if (!WriteMp3(file, pcm, kMusicKbps)) {
+            std::fprintf(stderr, "databuild: cannot write %s\n", file.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// Copies the manual and checks that every picture it shows was made.
+bool WriteManual(const BuildPaths& paths, const PictureSet& set) {
+    std::ifstream in(paths.data / "manual" / "manual.html", std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "databuild: cannot read the manual source\n");
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string html = text.str();
+    bool ok = true;
+    const std::regex image(R"re(src="説明書画像/([^"]+)")re");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), image); it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[1];
+        if (!set.manual.count(name)) {
+            std::fprintf(stderr, "databuild: the manual shows 説明書画像/%s, which is not made\n", name.c_str());
+            ok = false;
+        }
+    }
+    std::ofstream out(paths.out / "ポルンカ!!説明書.html", std::ios::binary);
+    out << html;
+    return ok && static_cast<bool>(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    BuildPaths paths;
+    for (int k = 1; k + 1 < argc; k += 2) {
+        if (std::strcmp(argv[k], "--out") == 0) paths.out = argv[k + 1];
+        else if (std::strcmp(argv[k], "--data") == 0) paths.data = argv[k + 1];
+    }
+    if (paths.out.empty() || paths.data.empty()) {
+        std::fprintf(stderr, "usage: databuild --out <folder> --data <repository>/data\n");
+        return 2;
+    }
+    if (!LoadPalette((paths.data / "art" / "palette.txt").string()) ||
+        !LoadSprites((paths.data / "art" / "sprites").string()) || !InitLettering())
+        return 1;
+    PictureSet pictures;
+    bool ok = BuildPictures(pictures);
+    ok = WritePictures(paths, pictures) && ok;
+    EndLettering();
+    ok = WriteManual(paths, pictures) && ok;
+    ok = WriteSounds(paths) && ok;
+    return ok ? 0 : 1;
+}
