@@ -4,3 +4,11 @@
 void DrawStageBackground();
 void DrawTileMap();
 void DrawPlayOverlays();
+
+// The cells DrawTileMap visits for a grid of the given size seen from a
+// screen origin: columns first_column..end_column-1, rows first_row..end_row-1
+// (empty when an end does not lie beyond its first).
+struct VisibleCells {
+    int first_column, end_column, first_row, end_row;
+};
+VisibleCells VisibleCellsOf(int columns, int rows, int origin_x, int origin_y);

@@ -59,6 +59,19 @@ TilePicture PictureOf(TileCode code) {
 
 } // namespace
 
+VisibleCells VisibleCellsOf(int columns, int rows, int origin_x, int origin_y) {
+    // At most 21 x 16 cells: one room, plus the column and row that a room
+    // change half-way between two cells brings in.
+    const int qx = origin_x / 32;
+    const int qy = origin_y / 32;
+    VisibleCells v;
+    v.first_column = -qx < 0 ? 0 : -qx;
+    v.first_row = -qy < 0 ? 0 : -qy;
+    v.end_column = columns < 21 - qx ? columns : 21 - qx;
+    v.end_row = rows < 16 - qy ? rows : 16 - qy;
+    return v;
+}
+
 void DrawTileMap() {
     const TileCode* grid = PlayGrid();
     if (!grid) return;
@@ -67,17 +80,12 @@ void DrawTileMap() {
     // Never look past the grid's storage, whatever size a stage file claims.
     if (columns > StageMapMaxColumns) columns = StageMapMaxColumns;
     if (rows > StageMapRowsPerColumn) rows = StageMapRowsPerColumn;
-    const int ox = ScreenOrigin.x;
-    const int oy = ScreenOrigin.y;
-    const int qx = ox / 32;
-    const int qy = oy / 32;
-    const int c0 = -qx < 0 ? 0 : -qx;
-    const int r0 = -qy < 0 ? 0 : -qy;
-    for (int c = c0; c < columns && c < 21 - qx; ++c) {
-        for (int r = r0; r < rows && r < 16 - qy; ++r) {
+    const VisibleCells v = VisibleCellsOf(columns, rows, ScreenOrigin.x, ScreenOrigin.y);
+    for (int c = v.first_column; c < v.end_column; ++c) {
+        for (int r = v.first_row; r < v.end_row; ++r) {
             const TilePicture picture = PictureOf(grid[c * StageMapRowsPerColumn + r]);
-            const int x = 32 * c + ox;
-            const int y = 32 * r + oy;
+            const int x = 32 * c + ScreenOrigin.x;
+            const int y = 32 * r + ScreenOrigin.y;
             if (picture.sheet == 1) {
                 DrawImageRegion(x, y, picture.src_x, picture.src_y, 32, 32, AssetCatalogue.MapPartsSheet, 1, 0);
             } else if (picture.sheet == 2) {
