@@ -44,8 +44,13 @@ struct MediaConfig {
     uint64_t seed = 0;
 };
 
+// Takes the configuration. With an input script it also reads and checks the
+// script file at once: MediaConfigError() is then empty when all is well, or a
+// message naming the file and line ("keys.txt:3: unknown key ...") that the
+// shell prints before leaving with a non-zero exit code, before any window opens.
 void ConfigureMedia(const MediaConfig& config);
 const MediaConfig& CurrentMediaConfig();
+const std::string& MediaConfigError();
 
 // The folder that holds Data/, save.dat and the manual, with a trailing '/'.
 std::string BaseDirectory();
@@ -137,7 +142,21 @@ struct KeyScriptLine {
     long long frame = 0;
     std::vector<int> keys; // scan codes held from this frame on
 };
+// Script text: '#' starts a comment; each line "FRAME KEYS", KEYS '-' or key
+// names joined by '+'; frames increase. On a malformed line returns false with
+// error = "FILE:LINE: what is wrong".
 bool ParseKeyScript(const std::string& text, const std::string& file_name,
                     std::vector<KeyScriptLine>& out, std::string& error);
+// Reads and parses a script file (a file that cannot be read is an error too).
+bool LoadKeyScriptFile(const std::string& path, std::vector<KeyScriptLine>& out, std::string& error);
 bool KeyNameToScanCode(const std::string& name, int& scan_code);
 const char* ScanCodeToKeyName(int scan_code); // nullptr for keys outside the script set
+int ScanCodeToSdlScancode(int scan_code);      // the SDL_Scancode value, 0 for keys outside the set
+
+// ---- Test support: what the layer did, for the tests ----
+long long TextRenderCount();      // texts rasterised so far (cache misses)
+std::string FindGothicFontFile(); // the font file standing in for the game's gothic face, "" if none
+bool SoundIsPlaying(int sound);
+int SoundVoicesPlaying(int sound); // how many copies of the sound are sounding now
+// "file://..." URL of an absolute path, every byte outside [A-Za-z0-9-_.~/:] percent-encoded.
+std::string PercentEncodedFileUrl(const std::string& absolute_path);

@@ -1,0 +1,231 @@
+// Loading pictures and sounds, at once or on the background loader thread.
+// The loader only decodes; textures are made on the game thread.
+#include "media/media_internal.h"
+
+#include <SDL_image.h>
+
+namespace {
+
+// Sound files above this size are long tracks: they stream instead of being
+// decoded whole, which keeps start-up fast.
+constexpr Sint64 StreamingThresholdBytes = 192 * 1024;
+
+SDL_Surface* DecodePicture(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return converted;
+}
+
+struct DecodedSound {
+    Mix_Chunk* chunk = nullptr;
+    Mix_Music* music = nullptr;
+};
+
+DecodedSound DecodeSound(const std::string& path) {
+    DecodedSound out;
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return out;
+    Sint64 size = SDL_RWsize(rw);
+    if (size > StreamingThresholdBytes) {
+        out.music = Mix_LoadMUS_RW(rw, 1);
+    } else {
+        out.chunk = Mix_LoadWAV_RW(rw, 1);
+    }
+    return out;
+}
+
+bool HasSeeThroughPixels(SDL_Surface* s) {
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    bool found = false;
+    for (int y = 0; y < s->h && !found; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                found = true;
+                break;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return found;
+}
+
+// Makes the texture of a decoded picture (game thread only).
+void FinishImage(ImageSlot& slot) {
+    if (slot.phase != LoadPhase::Decoded) return;
+    SDL_Surface* surface = slot.surface;
+    slot.surface = nullptr;
+    slot.width = surface->w;
+    slot.height = surface->h;
+    if (Media.renderer) slot.texture = SDL_CreateTextureFromSurface(Media.renderer, surface);
+    if (Media.renderer && !slot.texture) {
+        SDL_FreeSurface(surface);
+        slot.phase = LoadPhase::Failed;
+        return;
+    }
+    if (HasSeeThroughPixels(surface)) {
+        slot.pixels_for_opaque = surface;
+    } else {
+        SDL_FreeSurface(surface);
+    }
+    slot.phase = LoadPhase::Ready;
+}
+
+void LoaderMain() {
+    while (true) {
+        LoadJob job;
+        {
+            std::unique_lock<std::mutex> lock(Media.load_mutex);
+            Media.load_wake.wait(lock, [] { return Media.loader_stop || !Media.load_queue.empty(); });
+            if (Media.loader_stop) return;
+            job = Media.load_queue.front();
+            Media.load_queue.pop_front();
+        }
+        if (job.is_image) {
+            SDL_Surface* surface = DecodePicture(job.path);
+            std::lock_guard<std::mutex> lock(Media.load_mutex);
+            ImageSlot& slot = Media.images[job.index];
+            slot.surface = surface;
+            slot.phase = surface ? LoadPhase::Decoded : LoadPhase::Failed;
+        } else {
+            DecodedSound sound = DecodeSound(job.path);
+            std::lock_guard<std::mutex> lock(Media.load_mutex);
+            SoundSlot& slot = Media.sounds[job.index];
+            slot.chunk = sound.chunk;
+            slot.music = sound.music;
+            slot.phase = (sound.chunk || sound.music) ? LoadPhase::Ready : LoadPhase::Failed;
+        }
+    }
+}
+
+void Enqueue(bool is_image, int index, const std::string& path) {
+    {
+        std::lock_guard<std::mutex> lock(Media.load_mutex);
+        Media.load_queue.push_back(LoadJob{is_image, index, path});
+        if (!Media.loader.joinable()) {
+            Media.loader_stop = false;
+            Media.loader = std::thread(LoaderMain);
+        }
+    }
+    Media.load_wake.notify_one();
+}
+
+} // namespace
+
+void FinishDecodedLoads() {
+    if (Media.images.empty()) return;
+    std::lock_guard<std::mutex> lock(Media.load_mutex);
+    for (ImageSlot& slot : Media.images) FinishImage(slot);
+}
+
+void StopLoader() {
+    {
+        std::lock_guard<std::mutex> lock(Media.load_mutex);
+        Media.loader_stop = true;
+        Media.load_queue.clear();
+    }
+    Media.load_wake.notify_all();
+    if (Media.loader.joinable()) Media.loader.join();
+    Media.loader_stop = false;
+}
+
+void ReleaseAssets() {
+    ResetSoundTracking();
+    for (ImageSlot& slot : Media.images) {
+        if (slot.surface) SDL_FreeSurface(slot.surface);
+        if (slot.pixels_for_opaque) SDL_FreeSurface(slot.pixels_for_opaque);
+        if (slot.texture) SDL_DestroyTexture(slot.texture);
+        if (slot.opaque) SDL_DestroyTexture(slot.opaque);
+    }
+    Media.images.clear();
+    for (SoundSlot& slot : Media.sounds) {
+        if (slot.chunk) Mix_FreeChunk(slot.chunk);
+        if (slot.music) Mix_FreeMusic(slot.music);
+    }
+    Media.sounds.clear();
+}
+
+SDL_Surface* LoadIconPicture() {
+    std::string path = ResolveGamePath("Data\\アイコン.png");
+    SDL_RWops* probe = SDL_RWFromFile(path.c_str(), "rb");
+    if (!probe) return nullptr;
+    SDL_RWclose(probe);
+    return IMG_Load(path.c_str());
+}
+
+int LoadImage(const char* game_path) {
+    int index;
+    {
+        std::lock_guard<std::mutex> lock(Media.load_mutex);
+        index = int(Media.images.size());
+        Media.images.emplace_back();
+        Media.images[index].path = ResolveGamePath(game_path ? game_path : "");
+    }
+    if (Media.async) {
+        Enqueue(true, index, Media.images[index].path);
+    } else {
+        SDL_Surface* surface = DecodePicture(Media.images[index].path);
+        std::lock_guard<std::mutex> lock(Media.load_mutex);
+        ImageSlot& slot = Media.images[index];
+        slot.surface = surface;
+        slot.phase = surface ? LoadPhase::Decoded : LoadPhase::Failed;
+        FinishImage(slot);
+    }
+    return index + 1;
+}
+
+int LoadSound(const char* game_path, int buffers) {
+    int index;
+    {
+        std::lock_guard<std::mutex> lock(Media.load_mutex);
+        index = int(Media.sounds.size());
+        Media.sounds.emplace_back();
+        Media.sounds[index].path = ResolveGamePath(game_path ? game_path : "");
+        Media.sounds[index].buffers = buffers < 1 ? 1 : buffers;
+    }
+    if (Media.async) {
+        Enqueue(false, index, Media.sounds[index].path);
+    } else {
+        DecodedSound sound = DecodeSound(Media.sounds[index].path);
+        std::lock_guard<std::mutex> lock(Media.load_mutex);
+        SoundSlot& slot = Media.sounds[index];
+        slot.chunk = sound.chunk;
+        slot.music = sound.music;
+        slot.phase = (sound.chunk || sound.music) ? LoadPhase::Ready : LoadPhase::Failed;
+    }
+    return SoundHandleBase + index;
+}
+
+void SetAsyncLoading(int on) { Media.async = on != 0; }
+
+int PendingAsyncLoads() {
+    FinishDecodedLoads();
+    std::lock_guard<std::mutex> lock(Media.load_mutex);
+    int pending = 0;
+    for (const ImageSlot& slot : Media.images)
+        if (slot.phase == LoadPhase::Queued || slot.phase == LoadPhase::Decoded) ++pending;
+    for (const SoundSlot& slot : Media.sounds)
+        if (slot.phase == LoadPhase::Queued) ++pending;
+    return pending;
+}
+
+int AsyncLoadState(int handle) {
+    FinishDecodedLoads();
+    std::lock_guard<std::mutex> lock(Media.load_mutex);
+    LoadPhase phase;
+    int sound = handle - SoundHandleBase;
+    if (handle >= 1 && handle <= int(Media.images.size())) {
+        phase = Media.images[handle - 1].phase;
+    } else if (sound >= 0 && sound < int(Media.sounds.size())) {
+        phase = Media.sounds[sound].phase;
+    } else {
+        return -1;
+    }
+    switch (phase) {
+    case LoadPhase::Failed: return -1;
+    case LoadPhase::Ready: return 0;
+    default: return 1;
+    }
+}

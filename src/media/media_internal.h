@@ -1,0 +1,181 @@
+// The media layer's own state, shared by its source files and by nothing else.
+// Everything SDL-related the layer holds lives in the one record `Media`.
+#pragma once
+
+#include "media/media.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+// Handles: pictures count from 1, sounds and fonts from their own bases so a
+// handle of one kind never names another.
+constexpr int SoundHandleBase = 0x100000;
+constexpr int FontHandleBase = 0x200000;
+
+// Load progress of an image or sound slot.
+enum class LoadPhase : int { Queued, Decoded, Ready, Failed };
+
+struct ImageSlot {
+    LoadPhase phase = LoadPhase::Queued;
+    std::string path;             // host path
+    SDL_Surface* surface = nullptr; // decoded pixels, kept until the texture exists
+    SDL_Texture* texture = nullptr;
+    SDL_Texture* opaque = nullptr;  // same pixels with alpha forced to 255 (made when first needed)
+    SDL_Surface* pixels_for_opaque = nullptr; // kept only when the picture has see-through pixels
+    int width = 0;
+    int height = 0;
+};
+
+struct SoundSlot {
+    LoadPhase phase = LoadPhase::Queued;
+    std::string path;
+    int buffers = 1;
+    Mix_Chunk* chunk = nullptr;   // short sounds, decoded fully
+    Mix_Music* music = nullptr;   // long tracks, streamed
+    int volume = 255;             // 0..255
+    std::vector<int> channels;    // mixer channels started for this sound, oldest first
+};
+
+// One background decode job.
+struct LoadJob {
+    bool is_image = true;
+    int index = 0; // slot index
+    std::string path;
+};
+
+struct TextCacheKey {
+    int font = 0;
+    unsigned colour = 0;
+    unsigned edge_colour = 0;
+    std::string text;
+    bool operator==(const TextCacheKey& o) const {
+        return font == o.font && colour == o.colour && edge_colour == o.edge_colour && text == o.text;
+    }
+};
+struct TextCacheKeyHash {
+    size_t operator()(const TextCacheKey& k) const {
+        size_t h = std::hash<std::string>()(k.text);
+        h ^= (size_t(k.font) * 0x9E3779B97F4A7C15ull) + (size_t(k.colour) << 7) + (size_t(k.edge_colour) << 29);
+        return h;
+    }
+};
+struct TextCacheEntry {
+    TextCacheKey key;
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    int edge = 0; // the picture's top-left is (x - edge, y - edge)
+};
+
+struct FontSlot {
+    TTF_Font* glyphs = nullptr;
+    TTF_Font* outline = nullptr; // same face with the outline set; null without an edge
+    int size = 0;
+    int edge = 0;
+    bool smooth = false;
+};
+
+struct FileSlot {
+    SDL_RWops* rw = nullptr;
+};
+
+struct MediaState {
+    MediaConfig config;
+    std::string config_error;
+
+    // Window and kit
+    int screen_width = 640;
+    int screen_height = 480;
+    std::string caption;
+    int icon_resource = 0;
+    bool visible = true;
+    bool windowed = true;
+    bool kit_running = false;
+    bool sdl_started = false;
+    bool audio_open = false;
+    bool ended = false;
+    bool window_closed = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* target = nullptr;     // the 640x480 back buffer (window mode)
+    SDL_Surface* offscreen = nullptr;  // the 640x480 back buffer (headless)
+
+    // Drawing
+    int blend_mode = 0;
+    int blend_opacity = 255;
+
+    // Time and randomness
+    long long virtual_ms = 0;
+    Uint64 start_ticks = 0;
+    bool random_seeded = false;
+    uint64_t random_state[4] = {0, 0, 0, 0};
+
+    // Frames and hooks
+    bool numbering = false;
+    long long presented = 0;
+    FramePresentedHook frame_hook = nullptr;
+    ExitHook exit_hook = nullptr;
+
+    // Keys: held state by scan code, sampled once per frame
+    unsigned char keys[256] = {};
+    bool keys_sampled_this_frame = false;
+    std::vector<KeyScriptLine> script;
+    bool has_script = false;
+    std::FILE* record = nullptr;
+    bool record_written = false;
+    std::vector<int> record_last;
+
+    // Assets
+    std::vector<ImageSlot> images;   // handle = index + 1
+    std::vector<SoundSlot> sounds;   // handle = SoundHandleBase + index
+    bool async = false;
+    std::mutex load_mutex;
+    std::condition_variable load_wake;
+    std::deque<LoadJob> load_queue;
+    std::thread loader;
+    bool loader_stop = false;
+    int current_music = 0;           // sound handle of the streaming track playing, 0 none
+
+    // Fonts and text
+    std::vector<FontSlot> fonts;     // handle = FontHandleBase + index
+    std::string gothic_path;         // resolved once
+    bool gothic_looked_up = false;
+    int default_font = -1;
+    std::list<TextCacheEntry> text_lru; // most recent first
+    std::unordered_map<TextCacheKey, std::list<TextCacheEntry>::iterator, TextCacheKeyHash> text_index;
+    long long text_renders = 0;
+
+    // Files
+    std::vector<FileSlot> files;     // handle = index + 1
+    std::string base_dir;            // cached, with trailing '/'
+};
+
+extern MediaState Media;
+
+// Helpers shared between the media source files.
+bool DrawingOff();                   // headless with no_draw
+bool CanDraw();                      // a renderer exists and drawing is on
+void FinishDecodedLoads();           // make textures of decoded images (game thread)
+void StopLoader();
+void ReleaseAssets();
+void ReleaseFonts();
+void ReleaseFiles();
+void ResetSoundTracking();
+void SampleKeys();                   // once per frame, from ProcessMessages
+void RecordFrameKeys(long long frame);
+void OpenRecord();
+void CloseRecord();
+void LoadScriptFromConfig();
+SDL_Surface* LoadIconPicture();

@@ -1,0 +1,386 @@
+// The kit: start-up and shut-down, the window and its scaling, message boxes,
+// time, randomness, frame numbering with screenshots and hooks.
+#include "media/media_internal.h"
+
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstring>
+#include <cstdlib>
+#include <random>
+
+MediaState Media;
+
+namespace {
+
+void UpdateScaling() {
+    if (!Media.window || !Media.renderer) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(Media.renderer, &w, &h);
+    // Whole-number scale when the window holds at least one full screen, letterbox below that.
+    bool fits = w >= Media.screen_width && h >= Media.screen_height;
+    SDL_RenderSetIntegerScale(Media.renderer, fits ? SDL_TRUE : SDL_FALSE);
+    SDL_RenderSetLogicalSize(Media.renderer, Media.screen_width, Media.screen_height);
+}
+
+void ApplyWindowIcon() {
+    if (!Media.window || Media.icon_resource == 0) return;
+    if (SDL_Surface* icon = LoadIconPicture()) {
+        SDL_SetWindowIcon(Media.window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+int StartAudio() {
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return 0;
+    return -1;
+}
+
+void OpenAudioOrDummy() {
+    // Sounds must load (and fail) the same with or without a sound card, so
+    // fall back to the silent driver when no device can be opened.
+    if (!Media.config.headless && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && StartAudio() == 0) {
+        Media.audio_open = true;
+    } else {
+        if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && StartAudio() == 0) Media.audio_open = true;
+    }
+    if (Media.audio_open) Mix_AllocateChannels(32);
+}
+
+void SaveScreenshot(const std::string& path) {
+    SDL_Surface* shot = nullptr;
+    bool owned = false;
+    if (Media.offscreen) {
+        shot = Media.offscreen;
+    } else if (Media.renderer && Media.target) {
+        shot = SDL_CreateRGBSurfaceWithFormat(0, Media.screen_width, Media.screen_height, 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
+        if (shot) {
+            owned = true;
+            SDL_Texture* previous = SDL_GetRenderTarget(Media.renderer);
+            SDL_SetRenderTarget(Media.renderer, Media.target);
+            SDL_RenderReadPixels(Media.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+            SDL_SetRenderTarget(Media.renderer, previous);
+        }
+    }
+    if (!shot || IMG_SavePNG(shot, path.c_str()) != 0)
+        std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+    if (owned) SDL_FreeSurface(shot);
+}
+
+uint64_t SplitMix(uint64_t& x) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+uint64_t NextRandom() {
+    uint64_t* s = Media.random_state;
+    uint64_t result = Rotl(s[1] * 5, 7) * 9;
+    uint64_t t = s[1] << 17;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 45);
+    return result;
+}
+
+void SeedRandom() {
+    uint64_t seed = Media.config.seed;
+    if (!Media.config.has_seed) {
+        std::random_device device;
+        seed = (uint64_t(device()) << 32) ^ device() ^
+               uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    for (uint64_t& word : Media.random_state) word = SplitMix(seed);
+    Media.random_seeded = true;
+}
+
+} // namespace
+
+bool DrawingOff() { return Media.config.headless && Media.config.no_draw; }
+
+void ConfigureMedia(const MediaConfig& config) {
+    Media.config = config;
+    Media.config_error.clear();
+    Media.base_dir.clear();
+    Media.random_seeded = false;
+    LoadScriptFromConfig();
+}
+
+const MediaConfig& CurrentMediaConfig() { return Media.config; }
+
+const std::string& MediaConfigError() { return Media.config_error; }
+
+void SetScreenMode(int width, int height, int, int) {
+    if (width > 0 && height > 0) {
+        Media.screen_width = width;
+        Media.screen_height = height;
+    }
+}
+
+void SetWindowCaption(const char* caption_utf8) {
+    Media.caption = caption_utf8 ? caption_utf8 : "";
+    if (Media.window) SDL_SetWindowTitle(Media.window, Media.caption.c_str());
+}
+
+void SetWindowIconResource(int resource_id) {
+    Media.icon_resource = resource_id;
+    ApplyWindowIcon();
+}
+
+void SetWindowVisible(int visible) {
+    Media.visible = visible != 0;
+    if (!Media.window) return;
+    if (Media.visible) {
+        SDL_ShowWindow(Media.window);
+        SDL_RaiseWindow(Media.window);
+    } else {
+        SDL_HideWindow(Media.window);
+    }
+}
+
+int SetWindowedMode(int windowed) {
+    Media.windowed = windowed != 0;
+    if (!Media.window) return 0;
+    Uint32 flags = Media.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(Media.window, flags) != 0) {
+        Media.windowed = true;
+        return -1;
+    }
+    UpdateScaling();
+    return 0;
+}
+
+void SetLogFileOff() {}
+
+int InitKit() {
+    if (Media.kit_running) return 0;
+    Media.ended = false;
+    Media.window_closed = false;
+    Media.numbering = false;
+    Media.presented = 0;
+    Media.virtual_ms = 0;
+    Media.keys_sampled_this_frame = false;
+    Media.blend_mode = 0;
+    Media.blend_opacity = 255;
+    std::memset(Media.keys, 0, sizeof Media.keys);
+
+    if (Media.config.headless) {
+        if (SDL_Init(SDL_INIT_TIMER) != 0) return -1;
+        Media.sdl_started = true;
+        Media.offscreen =
+            SDL_CreateRGBSurfaceWithFormat(0, Media.screen_width, Media.screen_height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!Media.offscreen) return -1;
+        Media.renderer = SDL_CreateSoftwareRenderer(Media.offscreen);
+        if (!Media.renderer) return -1;
+    } else {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return -1;
+        Media.sdl_started = true;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        flags |= Media.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+        if (!Media.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        Media.window = SDL_CreateWindow(Media.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        Media.screen_width, Media.screen_height, flags);
+        if (!Media.window) {
+            SDL_Quit();
+            Media.sdl_started = false;
+            return -1;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        Media.renderer = SDL_CreateRenderer(Media.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!Media.renderer)
+            Media.renderer = SDL_CreateRenderer(Media.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (!Media.renderer) {
+            SDL_DestroyWindow(Media.window);
+            Media.window = nullptr;
+            SDL_Quit();
+            Media.sdl_started = false;
+            return -1;
+        }
+        Media.target = SDL_CreateTexture(Media.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         Media.screen_width, Media.screen_height);
+        if (!Media.target) {
+            SDL_DestroyRenderer(Media.renderer);
+            SDL_DestroyWindow(Media.window);
+            Media.renderer = nullptr;
+            Media.window = nullptr;
+            SDL_Quit();
+            Media.sdl_started = false;
+            return -1;
+        }
+        UpdateScaling();
+        SDL_SetRenderTarget(Media.renderer, Media.target);
+        ApplyWindowIcon();
+    }
+    SDL_SetRenderDrawColor(Media.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(Media.renderer);
+
+    IMG_Init(IMG_INIT_PNG);
+    TTF_Init();
+    Mix_Init(MIX_INIT_MP3);
+    OpenAudioOrDummy();
+    Media.start_ticks = SDL_GetTicks64();
+    OpenRecord();
+    Media.kit_running = true;
+    return 0;
+}
+
+void EndKit() {
+    if (Media.ended) return;
+    Media.ended = true;
+    if (Media.exit_hook) {
+        ExitHook hook = Media.exit_hook;
+        Media.exit_hook = nullptr;
+        hook();
+    }
+    CloseRecord();
+    StopLoader();
+    ReleaseFiles();
+    ReleaseAssets();
+    ReleaseFonts();
+    if (Media.audio_open) {
+        Mix_CloseAudio();
+        Media.audio_open = false;
+    }
+    Mix_Quit();
+    if (TTF_WasInit()) TTF_Quit();
+    IMG_Quit();
+    if (Media.target) SDL_DestroyTexture(Media.target);
+    if (Media.renderer) SDL_DestroyRenderer(Media.renderer);
+    if (Media.window) SDL_DestroyWindow(Media.window);
+    if (Media.offscreen) SDL_FreeSurface(Media.offscreen);
+    Media.target = nullptr;
+    Media.renderer = nullptr;
+    Media.window = nullptr;
+    Media.offscreen = nullptr;
+    if (Media.sdl_started) SDL_Quit();
+    Media.sdl_started = false;
+    Media.kit_running = false;
+}
+
+int ProcessMessages() {
+    FinishDecodedLoads();
+    if (Media.window) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) {
+                Media.window_closed = true;
+            } else if (event.type == SDL_WINDOWEVENT) {
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) Media.window_closed = true;
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScaling();
+            }
+        }
+    }
+    SampleKeys();
+    return Media.window_closed ? -1 : 0;
+}
+
+int MainWindow() { return Media.window ? int(SDL_GetWindowID(Media.window)) : 0; }
+
+namespace {
+int ShowBox(const char* text_utf8, bool question) {
+    const char* text = text_utf8 ? text_utf8 : "";
+    if (Media.config.headless) {
+        std::fprintf(stderr, "%s: %s\n", Media.caption.c_str(), text);
+        std::fflush(stderr);
+        return 0;
+    }
+    SDL_MessageBoxButtonData buttons[2] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ"},
+    };
+    SDL_MessageBoxButtonData ok = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                                   0, "OK"};
+    SDL_MessageBoxData box = {};
+    box.flags = question ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR;
+    box.window = (Media.window && Media.visible) ? Media.window : nullptr;
+    box.title = Media.caption.c_str();
+    box.message = text;
+    box.numbuttons = question ? 2 : 1;
+    box.buttons = question ? buttons : &ok;
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        std::fprintf(stderr, "%s: %s\n", Media.caption.c_str(), text);
+        return 0;
+    }
+    return pressed == 1 ? 1 : 0;
+}
+} // namespace
+
+void ShowErrorBox(const char* text_utf8) { ShowBox(text_utf8, false); }
+
+int AskQuestion(const char* text_utf8) {
+    if (Media.config.fullscreen_answer == 0 || Media.config.fullscreen_answer == 1)
+        return Media.config.fullscreen_answer;
+    return ShowBox(text_utf8, true);
+}
+
+int Milliseconds() {
+    if (Media.config.headless) return int(Media.virtual_ms & 0x7FFFFFFF);
+    return int((SDL_GetTicks64() - Media.start_ticks) & 0x7FFFFFFF);
+}
+
+void SleepMilliseconds(int ms) {
+    if (ms <= 0) return;
+    if (Media.config.headless) {
+        Media.virtual_ms += ms;
+        return;
+    }
+    SDL_Delay(Uint32(ms));
+}
+
+int RandomUpTo(int n) {
+    if (n <= 0) return 0;
+    if (!Media.random_seeded) SeedRandom();
+    // Unbiased: draw again when the value falls in the short last bucket.
+    uint64_t range = uint64_t(n) + 1;
+    uint64_t limit = UINT64_MAX - (UINT64_MAX % range);
+    uint64_t value;
+    do {
+        value = NextRandom();
+    } while (value >= limit);
+    return int(value % range);
+}
+
+void SetDrawTargetBackBuffer() {}
+
+void StartFrameNumbering() {
+    Media.numbering = true;
+    Media.presented = 0;
+}
+
+long long PresentedFrameCount() { return Media.presented; }
+
+void SetFramePresentedHook(FramePresentedHook hook) { Media.frame_hook = hook; }
+void SetExitHook(ExitHook hook) { Media.exit_hook = hook; }
+
+void FlipScreen() {
+    if (Media.renderer && Media.window && Media.target) {
+        SDL_SetRenderTarget(Media.renderer, nullptr);
+        SDL_SetRenderDrawColor(Media.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(Media.renderer);
+        SDL_RenderCopy(Media.renderer, Media.target, nullptr, nullptr);
+        SDL_RenderPresent(Media.renderer);
+        SDL_SetRenderTarget(Media.renderer, Media.target);
+    }
+    Media.keys_sampled_this_frame = false;
+    if (!Media.numbering) return;
+
+    long long frame = Media.presented;
+    for (const ScreenshotRequest& shot : Media.config.screenshots)
+        if (shot.frame == frame) SaveScreenshot(shot.path);
+    if (Media.frame_hook) Media.frame_hook(frame);
+    Media.presented = frame + 1;
+    if (Media.config.end_after_frames >= 0 && Media.presented >= Media.config.end_after_frames) {
+        EndKit();
+        std::exit(0);
+    }
+}
