@@ -89,9 +89,14 @@ void SetInitialState() {
     PlayMusic(TitleMusic);
 }
 
-enum class StartForm { BuiltIn, Custom, Next };
+} // namespace
 
-void StartStageScene(StartForm form) {
+// The stage start of scenes 31 (built-in), 51 (custom) and 101 (next stage).
+void StartStageScene(int scene) {
+    enum class StartForm { BuiltIn, Custom, Next };
+    const StartForm form = scene == StartCustomStage ? StartForm::Custom
+                         : scene == NextStage        ? StartForm::Next
+                                                     : StartForm::BuiltIn;
     Fade(0);
     ClearState = 0;
     DeathState = 0;
@@ -124,6 +129,8 @@ void StartStageScene(StartForm form) {
     if (form != StartForm::Next) StopSound(AssetCatalogue.Music[TitleMusic]);
     PlayMusic(GameMusic);
 }
+
+namespace {
 
 void LeavePlay(int target) {
     Fade(0);
@@ -187,8 +194,8 @@ void RunMainLoop() {
             StepFrontEnd();
             EndFrame();
         }
-        if (SceneState == StartStage) StartStageScene(StartForm::BuiltIn);
-        if (SceneState == StartCustomStage) StartStageScene(StartForm::Custom);
+        if (SceneState == StartStage) StartStageScene(StartStage);
+        if (SceneState == StartCustomStage) StartStageScene(StartCustomStage);
         if (SceneState == Playing) {
             BeginFrame();
             PlayFrame();
@@ -196,7 +203,7 @@ void RunMainLoop() {
                 DrawFormattedText(560, 0, ColorOf(255, 255, 255), "%.2fFPS", static_cast<double>(MeasuredFps));
             EndFrame();
         }
-        if (SceneState == NextStage) StartStageScene(StartForm::Next);
+        if (SceneState == NextStage) StartStageScene(NextStage);
         if (SceneState == BackToStageSelect) LeavePlay(StageSelect);
         if (SceneState == BackToCustomSelect) LeavePlay(CustomSelect);
         if (SceneState == ToCredits) StartCredits();

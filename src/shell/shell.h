@@ -10,6 +10,10 @@ void Fade(int direction);
 void BeginFrame();  // ClearScreen, then the frame-rate measuring step
 void EndFrame();    // FlipScreen, then the pacing sleep
 
+// The stage start of scene 31 (built-in), 51 (custom) or 101 (next stage):
+// fade out, load, set the checkpoint, scene 100, fade in, music.
+void StartStageScene(int scene);
+
 // One frame of play, in the game's fixed order.
 void PlayFrame();
 
