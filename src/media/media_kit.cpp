@@ -19,8 +19,12 @@ void UpdateScaling() {
     SDL_GetRendererOutputSize(Media.renderer, &w, &h);
     // Whole-number scale when the window holds at least one full screen, letterbox below that.
     bool fits = w >= Media.screen_width && h >= Media.screen_height;
+    // The scaling belongs to the window, not to the back buffer being drawn into.
+    SDL_Texture* drawing_into = SDL_GetRenderTarget(Media.renderer);
+    if (drawing_into) SDL_SetRenderTarget(Media.renderer, nullptr);
     SDL_RenderSetIntegerScale(Media.renderer, fits ? SDL_TRUE : SDL_FALSE);
     SDL_RenderSetLogicalSize(Media.renderer, Media.screen_width, Media.screen_height);
+    if (drawing_into) SDL_SetRenderTarget(Media.renderer, drawing_into);
 }
 
 void ApplyWindowIcon() {
@@ -32,7 +36,10 @@ void ApplyWindowIcon() {
 }
 
 int StartAudio() {
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return 0;
+    // The silent device of a headless run takes a short buffer: closing it
+    // waits a few buffer lengths, and tests start the game very often.
+    int samples = Media.config.headless ? 256 : 1024;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, samples) == 0) return 0;
     return -1;
 }
 
@@ -47,6 +54,16 @@ void OpenAudioOrDummy() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && StartAudio() == 0) Media.audio_open = true;
     }
     if (Media.audio_open) Mix_AllocateChannels(32);
+}
+
+// SDL falls back to a display that shows nothing when there is no screen;
+// a game that nobody can see has failed to start, unless that was asked for.
+bool HasRealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && SDL_strcasecmp(asked, driver) == 0) return true;
+    return SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0;
 }
 
 void SaveScreenshot(const std::string& path) {
@@ -184,6 +201,11 @@ int InitKit() {
     } else {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return -1;
         Media.sdl_started = true;
+        if (!HasRealDisplay()) {
+            SDL_Quit();
+            Media.sdl_started = false;
+            return -1;
+        }
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         flags |= Media.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
         if (!Media.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
