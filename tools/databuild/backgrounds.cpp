@@ -150,8 +150,8 @@ Canvas Cave() {
     // Glowing crystals.
     for (int k = 0; k < 9; ++k) {
         const float x = 30 + rnd.Below(580), y = 120 + rnd.Below(320);
-        FillPolygon(c, {x, y - 9, x + 4, y, x, y + 5, x - 4, y}, C(126, 196, 200));
-        c.Set(static_cast<int>(x) - 1, static_cast<int>(y) - 4, C(200, 240, 236));
+        FillPolygon(c, {x, y - 9, x + 4, y, x, y + 5, x - 4, y}, C(112, 150, 152));
+        c.Set(static_cast<int>(x) - 1, static_cast<int>(y) - 4, C(150, 184, 180));
     }
     FillBelow(c, Ridge(452, 6, 8, 2.0f), C(88, 72, 70), C(80, 66, 64), C(110, 92, 86), 1);
     return c;

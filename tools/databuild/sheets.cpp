@@ -310,11 +310,12 @@ Canvas CursorFrame(Rgba outer, Rgba inner) {
     Canvas c(90, 40);
     FillRoundRect(c, 0, 0, 90, 40, 10, Pal('O'));
     FillRoundRect(c, 1, 1, 88, 38, 9, outer);
-    FillRoundRect(c, 4, 4, 82, 32, 7, inner);
-    FillRoundRect(c, 5, 5, 80, 30, 6, Pal('O'));
+    FillRoundRect(c, 3, 3, 84, 34, 8, inner);
+    FillRoundRect(c, 5, 5, 80, 30, 6, outer);
+    FillRoundRect(c, 6, 6, 78, 28, 5, Pal('O'));
     // The inside stays clear so the number under the cursor shows.
-    for (int j = 6; j < 34; ++j)
-        for (int i = 6; i < 84; ++i) c.Set(i, j, Rgba{});
+    for (int j = 7; j < 33; ++j)
+        for (int i = 7; i < 83; ++i) c.Set(i, j, Rgba{});
     return c;
 }
 
@@ -390,7 +391,7 @@ Canvas MakeStageSelectTiles(bool custom) {
         Blit(sheet, StageButton(k + 1, plate, false), 90 * col, 40 * row);
         if (!custom) Blit(sheet, StageButton(k + 1, plate, true), 90 * col, 200 + 40 * row);
     }
-    Blit(sheet, CursorFrame(Pal('y'), Pal('w')), 0, custom ? 200 : 400);
+    Blit(sheet, CursorFrame(Rgba{0, 255, 192, 255}, Pal('w')), 0, custom ? 200 : 400);
     return sheet;
 }
 
