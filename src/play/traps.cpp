@@ -34,10 +34,11 @@ bool TrapPassHalted() {
     return DeathState != 0 || ClearState != 0 || FadeActive == 1 || Paused == 1 || RoomScroll != ScrollNone;
 }
 
+namespace {
+
 // Cells outside the stage read as the nearest border cell.
-TileCode TrapTileAt(int column, int row) {
-    GridView g;
-    if (!CurrentGrid(g) || g.columns <= 0 || g.rows <= 0) return 0;
+TileCode TileAt(const GridView& g, int column, int row) {
+    if (!g.cells || g.columns <= 0 || g.rows <= 0) return 0;
     if (column < 0) column = 0;
     if (row < 0) row = 0;
     if (column > g.columns - 1) column = g.columns - 1;
@@ -45,68 +46,66 @@ TileCode TrapTileAt(int column, int row) {
     return g.at(column, row);
 }
 
-void ProbeWalls(int n, int form) {
+void ProbeWallsIn(const GridView& g, int n, int form) {
     TrapTableRecord& t = TrapTable;
     if (n < 0 || n >= TrapCapacity) return;
     if (form == ProbeSpike) {
         // Right, left, bottom and top edge, each seeing the snaps before it.
         t.cell_col[n] = CellOf(t.x[n] + 31);
         t.cell_row[n] = CellOf(t.y[n]);
-        if (TrapTileAt(t.cell_col[n], t.cell_row[n]) == 3) {
+        if (TileAt(g, t.cell_col[n], t.cell_row[n]) == 3) {
             t.state[n] = Stuck;
             t.x[n] = static_cast<float>(32 * t.cell_col[n] - 32);
         }
         t.cell_col[n] = CellOf(t.x[n]);
         t.cell_row[n] = CellOf(t.y[n]);
-        if (TrapTileAt(t.cell_col[n], t.cell_row[n]) == 3) {
+        if (TileAt(g, t.cell_col[n], t.cell_row[n]) == 3) {
             t.state[n] = Stuck;
             t.x[n] = static_cast<float>(32 * t.cell_col[n] + 32);
         }
         t.cell_col[n] = CellOf(t.x[n]);
         t.cell_row[n] = CellOf(t.y[n] + 31);
-        if (TrapTileAt(t.cell_col[n], t.cell_row[n]) == 3) {
+        if (TileAt(g, t.cell_col[n], t.cell_row[n]) == 3) {
             t.state[n] = Stuck;
             t.y[n] = static_cast<float>(32 * t.cell_row[n] - 32);
         }
         t.cell_col[n] = CellOf(t.x[n]);
         t.cell_row[n] = CellOf(t.y[n]);
-        if (TrapTileAt(t.cell_col[n], t.cell_row[n]) == 3) {
+        if (TileAt(g, t.cell_col[n], t.cell_row[n]) == 3) {
             t.state[n] = Stuck;
             t.y[n] = static_cast<float>(32 * t.cell_row[n] + 32);
         }
     } else if (form == ProbeHazard) {
         t.cell_col[n] = (t.mover_x[n] + 31) / 32;
         t.cell_row[n] = t.mover_y[n] / 32;
-        if (TrapTileAt(t.cell_col[n], t.cell_row[n]) == 3) {
+        if (TileAt(g, t.cell_col[n], t.cell_row[n]) == 3) {
             t.state[n] = Stopped;
             t.mover_x[n] = 32 * t.cell_col[n] - 32;
         }
         t.cell_col[n] = t.mover_x[n] / 32;
         t.cell_row[n] = t.mover_y[n] / 32;
-        if (TrapTileAt(t.cell_col[n], t.cell_row[n]) == 3) {
+        if (TileAt(g, t.cell_col[n], t.cell_row[n]) == 3) {
             t.state[n] = Stopped;
             t.mover_x[n] = 32 * (t.cell_col[n] + 1);
         }
         t.cell_col[n] = t.mover_x[n] / 32;
         t.cell_row[n] = (t.mover_y[n] + 31) / 32;
-        if (TrapTileAt(t.cell_col[n], t.cell_row[n]) == 3) {
+        if (TileAt(g, t.cell_col[n], t.cell_row[n]) == 3) {
             t.state[n] = Stopped;
             t.mover_y[n] = 32 * t.cell_row[n] - 32;
         }
         t.cell_col[n] = t.mover_x[n] / 32;
         t.cell_row[n] = t.mover_y[n] / 32;
-        if (TrapTileAt(t.cell_col[n], t.cell_row[n]) == 3) {
+        if (TileAt(g, t.cell_col[n], t.cell_row[n]) == 3) {
             t.state[n] = Stopped;
             t.mover_y[n] = 32 * (t.cell_row[n] + 1);
         }
     }
 }
 
-void BounceOffTiles(int n) {
+void BounceOffTilesIn(const GridView& g, int n) {
     TrapTableRecord& t = TrapTable;
-    if (n < 0 || n >= TrapCapacity) return;
-    GridView g;
-    if (!CurrentGrid(g)) return;
+    if (n < 0 || n >= TrapCapacity || !g.cells) return;
     const int c0 = Trunc(t.x[n] * 0.03125f), r0 = Trunc(t.y[n] * 0.03125f);
     t.cell_col[n] = c0;
     t.cell_row[n] = r0;
@@ -146,9 +145,31 @@ void BounceOffTiles(int n) {
     }
 }
 
+} // namespace
+
+TileCode TrapTileAt(int column, int row) {
+    GridView g;
+    CurrentGrid(g);
+    return TileAt(g, column, row);
+}
+
+void ProbeWalls(int n, int form) {
+    GridView g;
+    CurrentGrid(g);
+    ProbeWallsIn(g, n, form);
+}
+
+void BounceOffTiles(int n) {
+    GridView g;
+    CurrentGrid(g);
+    BounceOffTilesIn(g, n);
+}
+
 void UpdateTraps() {
     TrapTableRecord& t = TrapTable;
     const int count = ActiveTrapCount();
+    GridView g;
+    const bool grid = CurrentGrid(g);
 
     // Pass 1: spikes and moving hazards, in number order.
     for (int n = 0; n < count; ++n) {
@@ -159,7 +180,7 @@ void UpdateTraps() {
                 t.x[n] += t.step_x[n];
                 t.y[n] += t.step_y[n];
             }
-            ProbeWalls(n, ProbeSpike);
+            ProbeWallsIn(g, n, ProbeSpike);
             SpikeContacts(n);
         }
         if (t.state[n] == Stuck) SpikeContacts(n);
@@ -173,9 +194,9 @@ void UpdateTraps() {
                 t.mover_x[n] += HazardStepX[d];
                 t.mover_y[n] += HazardStepY[d];
             }
-            ProbeWalls(n, ProbeHazard);
+            ProbeWallsIn(g, n, ProbeHazard);
             if (t.mover_x[n] % 32 == 0 && t.mover_y[n] % 32 == 0) {
-                const int code = TrapTileAt(t.mover_x[n] / 32, t.mover_y[n] / 32);
+                const int code = TileAt(g, t.mover_x[n] / 32, t.mover_y[n] / 32);
                 if (code >= 168 && code <= 175) t.direction[n] = code - 168;
             }
             HazardContact(n);
@@ -187,8 +208,6 @@ void UpdateTraps() {
     DeathStab();
 
     // Pass 3: bouncers, held inside the stage.
-    GridView g;
-    const bool grid = CurrentGrid(g);
     const float right = static_cast<float>(32 * (grid ? g.columns : 0));
     const float bottom = static_cast<float>(32 * (grid ? g.rows : 0));
     for (int n = 0; n < count; ++n) {
@@ -202,7 +221,7 @@ void UpdateTraps() {
         if (t.y[n] <= 0) t.y[n] = 0;
         if (t.x[n] >= right) t.x[n] = right;
         if (t.y[n] >= bottom) t.y[n] = bottom;
-        BounceOffTiles(n);
+        BounceOffTilesIn(g, n);
         DrawTrap(Trunc(t.x[n]), Trunc(t.y[n]), 256);
     }
 
