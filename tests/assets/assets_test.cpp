@@ -169,21 +169,21 @@ TEST(Pictures, SolidTilesFillTheirCellAndSpikesPointTheirWay) {
     EXPECT_NE(dominant(352), dominant(384));
 }
 
-// Overlays are drawn over play: the middle of the screen, where the girl and
-// the traps usually are, stays fully clear; the bands are see-through; the
-// lettering is solid.
+// Overlays are drawn over play: the lower half of the screen, where the girl
+// usually stands, stays fully clear; the band is see-through; the lettering
+// is solid.
 TEST(Pictures, OverlaysLeaveTheMiddleOfTheScreenClear) {
     for (const char* name : {"ゲームオーバー.png", "ステージクリア.png", "ステージクリア2.png", "オールステージクリア.png", "一時停止.png"}) {
         const Picture p = Load(Texture(name));
         if (p.w != 640) continue;
-        EXPECT_EQ(p.Opaque(0, 170, 640, 200), 0) << name;
+        EXPECT_EQ(p.Opaque(0, 240, 640, 240), 0) << name;
         int translucent = 0, solid = 0;
         for (int j = 0; j < 480; ++j)
             for (int i = 0; i < 640; ++i) {
                 translucent += p.Alpha(i, j) > 0 && p.Alpha(i, j) < 200;
                 solid += p.Alpha(i, j) == 255;
             }
-        EXPECT_GT(translucent, 640 * 60) << name;
+        EXPECT_GT(translucent, 640 * 40) << name;
         EXPECT_GT(solid, 2000) << name << ": no lettering";
         EXPECT_LT(solid + translucent, 640 * 480 / 2) << name << ": covers too much of the stage";
     }
@@ -382,4 +382,16 @@ TEST(Manual, ShowsItsPicturesAndTellsTheKeys) {
                              "<kbd>R</kbd>", "<kbd>S</kbd>", "<kbd>X</kbd>", "<kbd>Enter</kbd>", "<kbd>Esc</kbd>",
                              "<kbd>←</kbd>", "<kbd>→</kbd>"})
         EXPECT_NE(html.find(text), std::string::npos) << text;
+}
+
+// The game itself takes every generated file: start-up gets past the loading
+// screen without a texture or sound failure and shows the title.
+TEST(DataBuild, TheGameLoadsEveryFile) {
+    e2e::GameDir dir;
+    const std::string shot = dir.file("title.png");
+    const auto run = e2e::RunGame({"--headless", "--base-dir", dir.path(), "--frames", "3", "--screenshot", "2:" + shot}, 120);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err.find("読み込みに失敗"), std::string::npos) << run.err;
+    const Picture title = Load(shot);
+    EXPECT_EQ(title.w, 640);
 }

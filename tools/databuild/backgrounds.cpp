@@ -281,37 +281,32 @@ Canvas MakeStageSelectBackground() {
 }
 
 Canvas MakeOverlay(const std::string& headline, const std::string& subline, const std::string& keys, Rgba top, Rgba bottom) {
+    // Everything sits in one translucent band across the top of the screen:
+    // the girl spends most of her time near the floor of a room, so the lower
+    // part of the screen stays fully clear.
     Canvas c(kW, kH);
-    // The band for the headline across the top, translucent, fading at its edges.
-    const int band_y = 36, band_h = 120;
+    Canvas head = RenderTextGradient(headline, 60, top, bottom, Pal('O'), 5, true);
+    Canvas sub = RenderText(subline, 24, Pal('w'), Pal('O'), 3, true);
+    std::vector<Canvas> lines;
+    size_t start = 0;
+    while (true) {
+        const size_t nl = keys.find('\n', start);
+        lines.push_back(RenderText(keys.substr(start, nl == std::string::npos ? std::string::npos : nl - start), 22,
+                                   Pal('y'), Pal('O'), 2, true));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    const int band_y = 16, line_h = 28;
+    const int head_y = band_y + 4, sub_y = head_y + head.h - 4, keys_y = sub_y + sub.h + 6;
+    const int band_h = keys_y + static_cast<int>(lines.size()) * line_h + 10 - band_y;
     for (int j = 0; j < band_h; ++j) {
         const float edge = std::min(j, band_h - 1 - j) / 10.0f;
         const int alpha = static_cast<int>(150 * std::min(1.0f, edge));
         for (int x = 0; x < kW; ++x) c.Set(x, band_y + j, WithAlpha(Pal('O'), alpha));
     }
-    Canvas head = RenderTextGradient(headline, 60, top, bottom, Pal('O'), 5, true);
-    BlitCentred(c, head, 320, band_y + 4);
-    Canvas sub = RenderText(subline, 24, Pal('w'), Pal('O'), 3, true);
-    BlitCentred(c, sub, 320, band_y + 4 + head.h - 2);
-    // The keys of this screen in a band at the bottom.
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (true) {
-        size_t nl = keys.find('\n', start);
-        lines.push_back(keys.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    const int line_h = 30, keys_h = static_cast<int>(lines.size()) * line_h + 16;
-    const int keys_y = 470 - keys_h;
-    for (int j = 0; j < keys_h; ++j) {
-        const float edge = std::min(j, keys_h - 1 - j) / 6.0f;
-        const int alpha = static_cast<int>(150 * std::min(1.0f, edge));
-        for (int x = 0; x < kW; ++x) c.Set(x, keys_y + j, WithAlpha(Pal('O'), alpha));
-    }
-    for (size_t k = 0; k < lines.size(); ++k) {
-        Canvas t = RenderText(lines[k], 22, Pal('w'), Pal('O'), 2, true);
-        BlitCentred(c, t, 320, keys_y + 8 + static_cast<int>(k) * line_h + (line_h - t.h) / 2);
-    }
+    BlitCentred(c, head, 320, head_y);
+    BlitCentred(c, sub, 320, sub_y);
+    for (size_t k = 0; k < lines.size(); ++k)
+        BlitCentred(c, lines[k], 320, keys_y + static_cast<int>(k) * line_h + (line_h - lines[k].h) / 2);
     return c;
 }
