@@ -4,6 +4,8 @@
 
 #include <SDL_image.h>
 
+#include <cstdlib>
+
 namespace {
 
 // Sound files above this size are long tracks: they stream instead of being
@@ -107,6 +109,12 @@ void Enqueue(bool is_image, int index, const std::string& path) {
         if (!Media.loader.joinable()) {
             Media.loader_stop = false;
             Media.loader = std::thread(LoaderMain);
+            // A process that ends by exit() without EndKit still stops the loader
+            // before the state holding it is torn down.
+            if (!Media.loader_exit_registered) {
+                Media.loader_exit_registered = true;
+                std::atexit(StopLoader);
+            }
         }
     }
     Media.load_wake.notify_one();

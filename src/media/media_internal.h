@@ -146,6 +146,7 @@ struct MediaState {
     std::deque<LoadJob> load_queue;
     std::thread loader;
     bool loader_stop = false;
+    bool loader_exit_registered = false;
     int current_music = 0;           // sound handle of the streaming track playing, 0 none
 
     // Fonts and text

@@ -15,13 +15,14 @@ namespace {
 
 void UpdateScaling() {
     if (!Media.window || !Media.renderer) return;
+    // The scaling belongs to the window, not to the back buffer being drawn into
+    // (whose size is what the renderer reports while it is the target).
+    SDL_Texture* drawing_into = SDL_GetRenderTarget(Media.renderer);
+    if (drawing_into) SDL_SetRenderTarget(Media.renderer, nullptr);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(Media.renderer, &w, &h);
     // Whole-number scale when the window holds at least one full screen, letterbox below that.
     bool fits = w >= Media.screen_width && h >= Media.screen_height;
-    // The scaling belongs to the window, not to the back buffer being drawn into.
-    SDL_Texture* drawing_into = SDL_GetRenderTarget(Media.renderer);
-    if (drawing_into) SDL_SetRenderTarget(Media.renderer, nullptr);
     SDL_RenderSetIntegerScale(Media.renderer, fits ? SDL_TRUE : SDL_FALSE);
     SDL_RenderSetLogicalSize(Media.renderer, Media.screen_width, Media.screen_height);
     if (drawing_into) SDL_SetRenderTarget(Media.renderer, drawing_into);

@@ -286,6 +286,22 @@ TEST_F(Headless, AsyncLoadsReturnAtOnceAndFinishInTheBackground) {
     EXPECT_EQ(shot.count(0, 0, 512, 480, {0, 0, 255}), 512 * 480);
 }
 
+// Fatal paths end the process with exit(); a background loader must not turn that into an abort.
+TEST_F(Headless, ExitWhileLoadingInTheBackgroundEndsCleanly) {
+    std::vector<uint32_t> big(512 * 512, Blue);
+    for (int i = 0; i < 6; ++i) WritePng(dir.file("Data/テクスチャ/p" + std::to_string(i) + ".png"), 512, 512, big);
+    EXPECT_EXIT(
+        {
+            Start();
+            SetAsyncLoading(1);
+            for (int i = 0; i < 6; ++i) LoadImage(("Data\\テクスチャ\\p" + std::to_string(i) + ".png").c_str());
+            LoadImage("Data\\テクスチャ\\missing.png");
+            SetAsyncLoading(0);
+            std::exit(255);
+        },
+        ::testing::ExitedWithCode(255), "");
+}
+
 TEST_F(Headless, SoundsPlayUpToTheirBuffersAndMusicReplacesMusic) {
     WriteWav(dir.file("Data/効果音/beep.wav"), 22050 * 2); // 2 s
     WriteWav(dir.file("Data/効果音/one.wav"), 22050 * 2);
