@@ -409,22 +409,27 @@ TEST_F(Headless, HooksSeeNumberedFramesAndExitHookRunsOnce) {
     SetFramePresentedHook(nullptr);
 }
 
+namespace end_after {
+std::string shot_path;
+void OnFrame(long long f) {
+    std::fprintf(stderr, "presented %lld screenshot %s\n", f, e2e::FileExists(shot_path) ? "saved" : "missing");
+}
+} // namespace end_after
+
 TEST_F(Headless, EndAfterFramesEndsTheProcessAfterTheLastFrame) {
     config.end_after_frames = 3;
     config.screenshots = {{2, dir.file("last.png")}};
     config.no_draw = true;
     EXPECT_EXIT(
         {
+            end_after::shot_path = dir.file("last.png");
             Start();
+            SetFramePresentedHook(end_after::OnFrame);
             StartFrameNumbering();
-            for (int i = 0; i < 10; ++i) {
-                std::fprintf(stderr, "frame %lld\n", PresentedFrameCount());
-                FlipScreen();
-            }
+            for (int i = 0; i < 10; ++i) FlipScreen();
             std::exit(7);
         },
-        ::testing::ExitedWithCode(0), "frame 2\n$");
-    EXPECT_TRUE(e2e::FileExists(dir.file("last.png"))) << "the last frame's screenshot comes before the end";
+        ::testing::ExitedWithCode(0), "presented 1 screenshot missing\npresented 2 screenshot saved\n$");
 }
 
 TEST_F(Headless, VirtualClockMovesOnlyBySleeps) {
