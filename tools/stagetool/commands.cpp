@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "stage/stage.h"
+#include "solve.h"
 #include "stage_files.h"
 
 namespace {
@@ -19,7 +20,11 @@ const char* Usage =
     "  stagetool build-set SRC_DIR OUT.pnksd           build a 30-stage set (30 .stage files + difficulties.txt)\n"
     "  stagetool dump FILE [OUT]                       turn an .fmf (with its .txt) or a .pnksd back into sources\n"
     "                                                  (OUT: a file for an .fmf, a folder for a set; else stdout)\n"
-    "  stagetool check FILE...                         check .fmf, .pnksd or .stage files as the game does\n";
+    "  stagetool check FILE...                         check .fmf, .pnksd or .stage files as the game does\n"
+    "  stagetool solve TARGET --out SCRIPT [--seconds S]  find a run that clears a stage and replay it\n"
+    "  stagetool solve SET.pnksd --all [--seconds S]   try every stage of a set\n"
+    "  stagetool verify SCRIPT TARGET                  replay a key script through the game headless\n"
+    "                                                  (TARGET: .fmf, .stage or SET.pnksd:K)\n";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "stagetool: %s\n", message.c_str());
@@ -184,6 +189,8 @@ int main(int argc, char** argv) {
     if (command == "build-fmf" && args.size() == 4) return BuildFmf(args[1], args[2], args[3]);
     if (command == "build-set" && args.size() == 3) return BuildSet(args[1], args[2]);
     if (command == "dump" && (args.size() == 2 || args.size() == 3)) return Dump(args[1], args.size() == 3 ? args[2] : "");
+    if (command == "solve") return SolveCommand(args, argv[0]);
+    if (command == "verify") return VerifyCommand(args, argv[0]);
     if (command == "check" && args.size() >= 2) {
         int bad = 0;
         for (size_t k = 1; k < args.size(); ++k) bad += CheckFile(args[k]);
