@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -91,6 +92,7 @@ void LoaderMain() {
             ImageSlot& slot = Media.images[job.index];
             slot.surface = surface;
             slot.phase = surface ? LoadPhase::Decoded : LoadPhase::Failed;
+            ++Media.loads_finished;
         } else {
             DecodedSound sound = DecodeSound(job.path);
             std::lock_guard<std::mutex> lock(Media.load_mutex);
@@ -98,7 +100,9 @@ void LoaderMain() {
             slot.chunk = sound.chunk;
             slot.music = sound.music;
             slot.phase = (sound.chunk || sound.music) ? LoadPhase::Ready : LoadPhase::Failed;
+            ++Media.loads_finished;
         }
+        Media.load_done.notify_all();
     }
 }
 
@@ -208,7 +212,8 @@ int LoadSound(const char* game_path, int buffers) {
 
 void SetAsyncLoading(int on) { Media.async = on != 0; }
 
-int PendingAsyncLoads() {
+namespace {
+int CountPending() {
     FinishDecodedLoads();
     std::lock_guard<std::mutex> lock(Media.load_mutex);
     int pending = 0;
@@ -217,6 +222,20 @@ int PendingAsyncLoads() {
     for (const SoundSlot& slot : Media.sounds)
         if (slot.phase == LoadPhase::Queued) ++pending;
     return pending;
+}
+} // namespace
+
+int PendingAsyncLoads() {
+    if (CountPending() == 0) return 0;
+    {
+        // A screen that waits for the loader asks every frame: give the loader
+        // a moment instead of spinning against it.
+        std::unique_lock<std::mutex> lock(Media.load_mutex);
+        long long finished = Media.loads_finished;
+        Media.load_done.wait_for(lock, std::chrono::milliseconds(2),
+                                 [finished] { return Media.loads_finished != finished; });
+    }
+    return CountPending();
 }
 
 int AsyncLoadState(int handle) {

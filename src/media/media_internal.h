@@ -146,6 +146,8 @@ struct MediaState {
     std::deque<LoadJob> load_queue;
     std::thread loader;
     bool loader_stop = false;
+    std::condition_variable load_done;
+    long long loads_finished = 0;
     bool loader_exit_registered = false;
     int current_music = 0;           // sound handle of the streaming track playing, 0 none
 
