@@ -100,4 +100,16 @@ TEST(WindowRun, ScreenshotMatchesTheHeadlessRun) {
     EXPECT_LT(DifferingShare(dir.file("w.png"), dir.file("h.png")), 0.005);
 }
 
+// A key script played into the game comes back out of --record line for line:
+// the record names the keys the game saw, frame by frame (in the key table's order).
+TEST(KeyRecord, RecordOfAScriptedRunIsTheScript) {
+    e2e::GameDir dir;
+    const std::string script = "0 -\n10 Left\n12 Up+Down\n15 -\n20 X+Right\n21 -\n";
+    e2e::WriteFile(dir.file("in.keys"), "# title screen keys that change nothing\n" + script);
+    auto run = e2e::RunGame({"--headless", "--no-draw", "--frames", "40", "--base-dir", dir.path(), "--input",
+                             dir.file("in.keys"), "--record", dir.file("out.keys")});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(e2e::ReadFile(dir.file("out.keys")), script);
+}
+
 } // namespace
