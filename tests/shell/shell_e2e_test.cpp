@@ -156,7 +156,9 @@ TEST(Pacing, MeasuredFrameRateAppearsAtTheSixtyFirstFrame) {
     const auto trace = ReadTrace(dir.file("t.jsonl"));
     ASSERT_EQ(trace.size(), 200u);
     for (int k = 0; k < 60; ++k) EXPECT_EQ(trace[k]["fps"].num(), 0.0) << "frame " << k;
-    for (int k = 60; k < 200; ++k) EXPECT_EQ(trace[k]["fps"].num(), 60.0) << "frame " << k;
+    // On the virtual clock every window of 60 frames lasts exactly 1000 ms.
+    const float expected = 1000.0f / (1000.0f / 60.0f);
+    for (int k = 60; k < 200; ++k) EXPECT_EQ(trace[k]["fps"].f(), expected) << "frame " << k;
 }
 
 TEST(CommandLine, BadOptionsAndScriptsTable) {
