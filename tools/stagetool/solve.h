@@ -15,6 +15,7 @@ enum SolveKeyBit : uint8_t { SolveLeft = 1, SolveRight = 2, SolveJump = 4 };
 struct SolveLimits {
     double seconds = 60;                   // wall-clock limit of the search
     size_t frontier_bytes = 768u << 20;    // states waiting to be expanded, at most this much memory
+    size_t max_states = 16u << 20;         // states met (about 50 bytes each)
 };
 
 struct SolveOutcome {

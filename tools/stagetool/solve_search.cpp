@@ -282,20 +282,26 @@ constexpr int MaxSlideFrames = 100;
 // The weight of the estimate against the frames spent (greedier above 1).
 constexpr float EstimateWeight = 2.0f;
 
+// Every state met keeps only this much (its path is rebuilt from the parents);
+// the compact state itself lives in the open list until it is expanded.
 struct Node {
     int parent = -1;
-    uint8_t keys = 0;
-    uint16_t frames = 0;
+    int frames_to = 0;    // frames from the start
+    uint16_t frames = 0;  // frames of the move that led here (with any room slide)
+    uint8_t keys = 0;     // the move
 };
 
 struct OpenEntry {
-    float priority;
-    long long order;
-    int node;
-    bool operator>(const OpenEntry& o) const {
-        return priority != o.priority ? priority > o.priority : order > o.order;
-    }
+    float priority = 0;
+    long long order = 0;
+    int node = 0;
+    std::vector<uint8_t> state;
 };
+// The heap's order: lowest priority first, then the earliest met (so the
+// search does the same whatever the machine's speed).
+bool ExpandLater(const OpenEntry& a, const OpenEntry& b) {
+    return a.priority != b.priority ? a.priority > b.priority : a.order > b.order;
+}
 
 // The frame keys of a move: Z only in its first frame (a jump needs a fresh press).
 uint8_t MoveKeysAt(uint8_t move, int frame) { return frame == 0 ? move : static_cast<uint8_t>(move & ~SolveJump); }
@@ -344,37 +350,41 @@ SolveOutcome SearchForClear(const SolveLimits& limits) {
     ComputeCellCosts(stage);
 
     std::vector<Node> nodes;
-    std::vector<std::vector<uint8_t>> waiting; // compact state of each node not yet expanded
-    std::vector<int> frames_to;                // frames from the start to each node
     std::unordered_set<uint64_t> seen;
-    std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<OpenEntry>> open;
+    std::vector<OpenEntry> open;
     long long order = 0;
     size_t waiting_bytes = 0;
+    auto push = [&](float priority, int node, const std::vector<uint8_t>& state) {
+        open.push_back(OpenEntry{priority, order++, node, state});
+        std::push_heap(open.begin(), open.end(), ExpandLater);
+        waiting_bytes += state.size();
+    };
 
     std::vector<uint8_t> scratch;
     EncodeState(stage, scratch);
     seen.insert(StateKey(scratch));
     nodes.push_back(Node{});
-    frames_to.push_back(0);
-    waiting.push_back(scratch);
-    waiting_bytes += scratch.size();
     {
         const Estimate e = EstimateToGoal(stage);
         outcome.best_distance = e.distance;
         outcome.best_x = Player.x;
         outcome.best_y = Player.y;
-        open.push({EstimateWeight * e.frames, order++, 0});
+        push(EstimateWeight * e.frames, 0, scratch);
     }
 
     int found_node = -1;
     std::vector<uint8_t> parent_state;
     while (!open.empty() && found_node < 0) {
         if ((outcome.states_explored & 63) == 0 && elapsed() > limits.seconds) break;
-        const OpenEntry entry = open.top();
-        open.pop();
-        parent_state.swap(waiting[static_cast<size_t>(entry.node)]);
+        if (nodes.size() >= limits.max_states) {
+            outcome.frontier_full = true;
+            break;
+        }
+        std::pop_heap(open.begin(), open.end(), ExpandLater);
+        const int parent = open.back().node;
+        parent_state.swap(open.back().state);
+        open.pop_back();
         waiting_bytes -= parent_state.size();
-        std::vector<uint8_t>().swap(waiting[static_cast<size_t>(entry.node)]);
         ++outcome.states_explored;
 
         DecodeState(stage, parent_state);
@@ -398,9 +408,8 @@ SolveOutcome SearchForClear(const SolveLimits& limits) {
             EncodeState(stage, scratch);
             if (result == 0 && !seen.insert(StateKey(scratch)).second) continue;
             const int id = static_cast<int>(nodes.size());
-            nodes.push_back(Node{entry.node, move, static_cast<uint16_t>(frames)});
-            frames_to.push_back(frames_to[static_cast<size_t>(entry.node)] + frames);
-            waiting.emplace_back();
+            const int frames_to = nodes[static_cast<size_t>(parent)].frames_to + frames;
+            nodes.push_back(Node{parent, frames_to, static_cast<uint16_t>(frames), move});
             ++outcome.states_stored;
             if (result > 0) {
                 found_node = id;
@@ -410,9 +419,7 @@ SolveOutcome SearchForClear(const SolveLimits& limits) {
                 outcome.frontier_full = true;
                 continue;
             }
-            waiting.back() = scratch;
-            waiting_bytes += scratch.size();
-            open.push({static_cast<float>(frames_to.back()) + EstimateWeight * e.frames, order++, id});
+            push(static_cast<float>(frames_to) + EstimateWeight * e.frames, id, scratch);
         }
     }
     outcome.seconds = elapsed();
