@@ -280,7 +280,7 @@ constexpr int MacroFrames = 4;
 // A room change freezes play while the view slides: at most 80 frames.
 constexpr int MaxSlideFrames = 100;
 // The weight of the estimate against the frames spent (greedier above 1).
-constexpr float EstimateWeight = 2.0f;
+constexpr float EstimateWeight = 4.0f;
 
 // Every state met keeps only this much (its path is rebuilt from the parents);
 // the compact state itself lives in the open list until it is expanded.
