@@ -172,6 +172,19 @@ TEST(Solver, SolvingTwiceWritesTheSameScript) {
     }
 }
 
+TEST(Solver, MapFileIsSolvedLikeItsSource) {
+    e2e::TempDir dir;
+    const std::string map = dir.file("gap.fmf"), from_source = dir.file("source.keys"), from_map = dir.file("map.keys");
+    ASSERT_EQ(e2e::RunStageTool({"build-fmf", StagePath("gap"), map, dir.file("gap.txt")}).exit_code, 0);
+    ASSERT_EQ(e2e::RunStageTool({"solve", StagePath("gap"), "--out", from_source}).exit_code, 0);
+    const e2e::RunResult solved = e2e::RunStageTool({"solve", map, "--out", from_map});
+    ASSERT_EQ(solved.exit_code, 0) << solved.out << solved.err;
+    // The scripts differ only in the target named in their first comment line.
+    auto body = [](const std::string& script) { return script.substr(script.find('\n')); };
+    EXPECT_EQ(body(e2e::ReadFile(from_source)), body(e2e::ReadFile(from_map)));
+    EXPECT_EQ(e2e::RunStageTool({"verify", from_map, map}).exit_code, 0);
+}
+
 // ---------------------------------------------------------------------------
 
 TEST(Verify, ClearsOnlyWithoutADeath) {
