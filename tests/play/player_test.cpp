@@ -80,7 +80,9 @@ TEST(PlayerWalking, AnimationStepsBeyondSixPointSixFiveEitherWay) {
         Keys(c.left, c.right, false);
         StepPlayer();
         EXPECT_EQ(Player.walk_frame, c.want_frame) << c.name;
-        if (c.reset) EXPECT_EQ(Player.walk_distance, 0.0f) << c.name;
+        if (c.reset) {
+            EXPECT_EQ(Player.walk_distance, 0.0f) << c.name;
+        }
     }
 }
 

@@ -290,9 +290,15 @@ TEST(TileEffects, NarrowZonesOfGoalSignAndKey) {
         BuildStage({"...", std::string(".") + c.tile + ".", "..."});
         PlaceGirl(c.x, c.y);
         CollideTiles();
-        if (c.tile == 'G') EXPECT_EQ(ClearState, c.fires ? 1 : 0) << c.name;
-        if (c.tile == 'S') EXPECT_EQ(SignNumber, c.fires ? 1 : 0) << c.name;
-        if (c.tile == 'K') EXPECT_EQ(Player.keys[0], c.fires ? 1 : 0) << c.name;
+        if (c.tile == 'G') {
+            EXPECT_EQ(ClearState, c.fires ? 1 : 0) << c.name;
+        }
+        if (c.tile == 'S') {
+            EXPECT_EQ(SignNumber, c.fires ? 1 : 0) << c.name;
+        }
+        if (c.tile == 'K') {
+            EXPECT_EQ(Player.keys[0], c.fires ? 1 : 0) << c.name;
+        }
     }
     // A sign is shown only while she stands at it; the goal keeps a later clear state.
     BuildStage({"...", ".S.", "..."}, false, {{'S', 178}});

@@ -391,8 +391,12 @@ TEST(TrapPass, HaltedFramesKeepObjectsStillAndBouncersHarmless) {
             ASSERT_EQ(TrapPassHalted(), c.halted);
             UpdateTraps();
             EXPECT_EQ(DeathTrigger, c.want_death) << c.name << " " << halt;
-            if (c.halted && c.object == 0) EXPECT_EQ(TrapTable.x[n], 100.0f) << c.name;
-            if (c.halted && c.object == 1) EXPECT_EQ(TrapTable.mover_x[n], 96) << c.name;
+            if (c.halted && c.object == 0) {
+                EXPECT_EQ(TrapTable.x[n], 100.0f) << c.name;
+            }
+            if (c.halted && c.object == 1) {
+                EXPECT_EQ(TrapTable.mover_x[n], 96) << c.name;
+            }
         }
     }
 }
