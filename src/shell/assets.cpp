@@ -53,6 +53,16 @@ constexpr int SoundBuffers = 3;
 constexpr int PlayOnceInBackground = 1;
 constexpr int PlayLooped = 3;
 
+// Ends the game when any load has failed; pictures are checked first.
+void StopOnFailedLoad() {
+    for (const ImageEntry& entry : ImageTable)
+        if (AsyncLoadState(AssetCatalogue.*entry.handle) == -1) FatalError("テクスチャの読み込みに失敗しました。", true);
+    for (int k = 0; k < SoundEffectCount; ++k)
+        if (AsyncLoadState(AssetCatalogue.Effects[k]) == -1) FatalError("サウンドの読み込みに失敗しました。", true);
+    for (int k = 0; k < MusicTrackCount; ++k)
+        if (AsyncLoadState(AssetCatalogue.Music[k]) == -1) FatalError("サウンドの読み込みに失敗しました。", true);
+}
+
 } // namespace
 
 void LoadImages() {
@@ -75,16 +85,13 @@ void RunLoadingScreen() {
         // With nothing pending at the start the bar is shown full.
         const float progress = total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 1.0f;
         DrawRectangle(0, 448, static_cast<int>(std::trunc(progress * 640.0)), 480, ColorOf(0, 255, 192), 1);
-        for (const ImageEntry& entry : ImageTable)
-            if (AsyncLoadState(AssetCatalogue.*entry.handle) == -1)
-                FatalError("テクスチャの読み込みに失敗しました。", true);
-        for (int k = 0; k < SoundEffectCount; ++k)
-            if (AsyncLoadState(AssetCatalogue.Effects[k]) == -1) FatalError("サウンドの読み込みに失敗しました。", true);
-        for (int k = 0; k < MusicTrackCount; ++k)
-            if (AsyncLoadState(AssetCatalogue.Music[k]) == -1) FatalError("サウンドの読み込みに失敗しました。", true);
+        StopOnFailedLoad();
         FlipScreen();
         if (PendingAsyncLoads() == 0) break;
     }
+    // A load that failed after this frame's checks but before the pending
+    // count reached 0 must not slip through.
+    if (PendingAsyncLoads() == 0) StopOnFailedLoad();
 }
 
 void PlaySoundEffect(int cue) {
