@@ -3,6 +3,7 @@
 // Writes never touch save.dat in place: the new content goes to a temporary
 // file in the same folder, is flushed to the disk and then renamed over
 // save.dat, so a crash or a full disk during a write leaves the old file whole.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -90,11 +91,14 @@ bool ReplaceSaveFile(const uint8_t bytes[SaveFileSize]) {
 void ReadSaveFile() {
     const std::string path = ResolveGamePath(SaveFilePath);
     std::FILE* file = std::fopen(path.c_str(), "r+b");
-    if (!file) {
+    // Only a missing file is made anew. One that exists but cannot be opened
+    // (no permission, read-only) keeps the player's progress: the open below
+    // refuses it instead of a fresh file taking its place.
+    if (!file && errno == ENOENT) {
         uint8_t fresh[SaveFileSize];
         ComposeNewSaveFile(fresh);
         ReplaceSaveFile(fresh); // a failure shows below, when the file cannot be opened
-    } else {
+    } else if (file) {
         std::fclose(file);
     }
 
