@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Checks run after the normal tests (bash setup.sh test):
+#  1. every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer
+#     (build-asan); any sanitizer report fails the run;
+#  2. a bounded libFuzzer run of every reader of outside bytes (build-fuzz),
+#     from the seed corpora in tests/fuzz/corpus.
+# Expects the normal build in build/ (its generated data is reused).
+#
+# Knobs: PORUNKA_FUZZ_SECONDS (per fuzz target, default 45),
+#        PORUNKA_LONG_PLAY_FRAMES (frames per stage of the long random play, default 20000),
+#        PORUNKA_EXTRA_ONLY=asan|fuzz (run one half only).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+fuzz_seconds=${PORUNKA_FUZZ_SECONDS:-45}
+only=${PORUNKA_EXTRA_ONLY:-}
+
+# Any sanitizer report ends the program with an error and fails its test.
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+if [ -z "$only" ] || [ "$only" = asan ]; then
+  echo "== Sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer) =="
+  start=$(date +%s)
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPORUNKA_SANITIZE=ON -DPORUNKA_BUILD_DATA=OFF
+  cmake --build build-asan -j "$jobs"
+  # The generated data does not depend on the sanitizers: take the normal build's.
+  mkdir -p build-asan/bin
+  rm -rf build-asan/bin/Data
+  cp -r build/bin/Data build-asan/bin/Data
+  for f in build/bin/*.pnksd build/bin/*.html; do
+    [ -e "$f" ] && cp "$f" build-asan/bin/
+  done
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
+  echo "Sanitizer build and tests: $(( $(date +%s) - start )) s"
+fi
+
+if [ -z "$only" ] || [ "$only" = fuzz ]; then
+  echo "== Fuzzing (libFuzzer, ${fuzz_seconds} s per target) =="
+  start=$(date +%s)
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DPORUNKA_SANITIZE=ON -DPORUNKA_FUZZ=ON -DPORUNKA_BUILD_DATA=OFF
+  targets=()
+  for src in tests/fuzz/fuzz_*.cpp; do
+    targets+=("$(basename "$src" .cpp)")
+  done
+  cmake --build build-fuzz -j "$jobs" --target "${targets[@]}"
+
+  # One fuzzer per core at a time. New inputs go to a scratch corpus (listed
+  # first), never into the seeds kept in the repository.
+  work=build-fuzz/runs
+  rm -rf "$work"
+  mkdir -p "$work"
+  run_one() {
+    local name=$1 corpus=${1#fuzz_} max_len=4096
+    case "$corpus" in
+      stage_set) max_len=120000 ;;
+      fmf_map) max_len=20000 ;;
+      stage_source) max_len=16384 ;;
+    esac
+    mkdir -p "$work/$corpus" "$work/$corpus-crashes"
+    if build-fuzz/fuzz/"$name" "$work/$corpus" "tests/fuzz/corpus/$corpus" \
+        -max_total_time="$fuzz_seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$work/$corpus-crashes/" >"$work/$name.log" 2>&1; then
+      echo ok >"$work/$name.status"
+    else
+      echo failed >"$work/$name.status"
+    fi
+  }
+  pids=()
+  for name in "${targets[@]}"; do
+    run_one "$name" &
+    pids+=($!)
+    if [ ${#pids[@]} -ge "$jobs" ]; then
+      wait "${pids[0]}"
+      pids=("${pids[@]:1}")
+    fi
+  done
+  wait
+
+  failed=0
+  printf '%-20s %12s %8s %8s %8s  %s\n' target executions seconds coverage features result
+  for name in "${targets[@]}"; do
+    log="$work/$name.log"
+    execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1)
+    secs=$(grep -o 'stat::slowest_unit_time_sec\|Done [0-9]* runs in [0-9]* second' "$log" | grep -o '[0-9]* second' | awk '{print $1}' | tail -1)
+    cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | awk '{print $2}')
+    ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | awk '{print $2}')
+    status=$(cat "$work/$name.status")
+    printf '%-20s %12s %8s %8s %8s  %s\n' "$name" "${execs:-?}" "${secs:-?}" "${cov:-?}" "${ft:-?}" "$status"
+    if [ "$status" != ok ]; then
+      failed=1
+      echo "---- $name found a fault; its log ends:"
+      tail -60 "$log"
+      ls "$work/${name#fuzz_}-crashes/" || true
+    fi
+  done
+  echo "Fuzzing: $(( $(date +%s) - start )) s"
+  if [ "$failed" -ne 0 ]; then
+    echo "A fuzz target failed; the input that shows it is in $work/*-crashes/" >&2
+    exit 1
+  fi
+fi
