@@ -1,6 +1,9 @@
 // The front-end step: one frame of whichever menu screen is showing.
 #include "frontend/frontend.h"
+#include "media/media.h"
+#include "render/screen_helpers.h"
 #include "shell/game_state.h"
+#include "shell/shell.h"
 
 void ResetTitleAnimation() { TitleAnimation = TitleAnimationRecord{}; }
 
@@ -15,4 +18,17 @@ void StepFrontEnd() {
     case StartCustomStage: StepCustomSelect(); break;
     default: break;
     }
+}
+
+void MoveMenuCursor() {
+    if (KeyPressed(KeyUp, LatchUp)) {
+        PlaySoundEffect(CursorMove);
+        MenuCursor -= 1;
+    }
+    if (KeyPressed(KeyDown, LatchDown)) {
+        PlaySoundEffect(CursorMove);
+        MenuCursor += 1;
+    }
+    if (MenuCursor < 0) MenuCursor = 0;
+    if (MenuCursor > 4) MenuCursor = 4;
 }

@@ -25,3 +25,7 @@ extern const char* const TitleAuthorLine;
 
 // The manual that "あそびかた" opens, beside the program.
 inline constexpr const char* ManualDocument = "ポルンカ!!説明書.html";
+
+// Up and Down on the main menu and the options screen: the move cue, then the
+// cursor held to rows 0..4 (it stops at the ends, it does not wrap).
+void MoveMenuCursor();

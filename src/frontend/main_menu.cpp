@@ -41,16 +41,7 @@ void StepMainMenu() {
     DrawEdgedText(22, 400, "カーソル上下キーで項目選択", WhiteColour(), FontSet.Font32);
     DrawEdgedText(22, 432, "Enterキーで決定", WhiteColour(), FontSet.Font32);
 
-    if (KeyPressed(KeyUp, LatchUp)) {
-        PlaySoundEffect(CursorMove);
-        MenuCursor -= 1;
-    }
-    if (KeyPressed(KeyDown, LatchDown)) {
-        PlaySoundEffect(CursorMove);
-        MenuCursor += 1;
-    }
-    if (MenuCursor < 0) MenuCursor = 0;
-    if (MenuCursor > 4) MenuCursor = 4;
+    MoveMenuCursor();
 
     if (!KeyPressed(KeyEnter, LatchEnter)) return;
     switch (MenuCursor) {
