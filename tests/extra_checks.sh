@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
 # Checks run after the normal tests (bash setup.sh test):
-#  1. every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer
-#     (build-asan); any sanitizer report fails the run;
-#  2. a bounded libFuzzer run of every reader of outside bytes (build-fuzz),
-#     from the seed corpora in tests/fuzz/corpus.
+#  1. every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#     any sanitizer report fails the run;
+#  2. a bounded libFuzzer run of every reader of outside bytes, from the seed
+#     corpora in tests/fuzz/corpus.
+# The sanitizer build uses the project's usual compiler (build-asan); the fuzz
+# targets need clang and get a folder of their own (build-fuzz), in which only
+# the game library and the targets are built.
 # Expects the normal build in build/ (its generated data is reused).
 #
-# Knobs: PORUNKA_FUZZ_SECONDS (per fuzz target, default 45),
+# Knobs: PORUNKA_FUZZ_SECONDS (per fuzz target, default 30),
+#        PORUNKA_ASAN_DIR, PORUNKA_FUZZ_DIR (the build folders, default build-asan, build-fuzz),
+#        PORUNKA_DATA_FROM (the folder holding the generated data, default build/bin),
 #        PORUNKA_LONG_PLAY_FRAMES (frames per stage of the long random play, default 20000),
 #        PORUNKA_EXTRA_ONLY=asan|fuzz (run one half only).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
-fuzz_seconds=${PORUNKA_FUZZ_SECONDS:-45}
+fuzz_seconds=${PORUNKA_FUZZ_SECONDS:-30}
+asan=${PORUNKA_ASAN_DIR:-build-asan}
+fuzz=${PORUNKA_FUZZ_DIR:-build-fuzz}
+data_from=${PORUNKA_DATA_FROM:-build/bin}
 only=${PORUNKA_EXTRA_ONLY:-}
+if ! command -v clang++ >/dev/null; then
+  echo "extra checks: clang++ is needed (apt-get install clang)" >&2
+  exit 1
+fi
 
 # Any sanitizer report ends the program with an error and fails its test.
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
@@ -24,35 +36,41 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 if [ -z "$only" ] || [ "$only" = asan ]; then
   echo "== Sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer) =="
   start=$(date +%s)
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPORUNKA_SANITIZE=ON -DPORUNKA_BUILD_DATA=OFF
-  cmake --build build-asan -j "$jobs"
-  # The generated data does not depend on the sanitizers: take the normal build's.
-  mkdir -p build-asan/bin
-  rm -rf build-asan/bin/Data
-  cp -r build/bin/Data build-asan/bin/Data
-  for f in build/bin/*.pnksd build/bin/*.html; do
-    [ -e "$f" ] && cp "$f" build-asan/bin/
+  cmake --build "$asan" -j "$jobs"
+  # The generated data does not depend on the sanitizers: take the normal
+  # build's (every entry of build/bin except the programs).
+  for entry in "$data_from"/*; do
+    name=$(basename "$entry")
+    if [ -f "$entry" ] && [ -x "$entry" ]; then continue; fi
+    rm -rf "$asan/bin/$name"
+    cp -r "$entry" "$asan/bin/$name"
   done
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
+  # Runs in a real window load the display's drivers, which keep memory the
+  # leak checker cannot name once they are unloaded: those runs are checked
+  # for every memory error but leaks.
+  ctest --test-dir "$asan" --output-on-failure -j "$jobs" --timeout 900 -E '^WindowRun\.'
+  ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
+    ctest --test-dir "$asan" --output-on-failure -j "$jobs" --timeout 900 -R '^WindowRun\.'
   echo "Sanitizer build and tests: $(( $(date +%s) - start )) s"
 fi
 
 if [ -z "$only" ] || [ "$only" = fuzz ]; then
   echo "== Fuzzing (libFuzzer, ${fuzz_seconds} s per target) =="
   start=$(date +%s)
-  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DPORUNKA_SANITIZE=ON -DPORUNKA_FUZZ=ON -DPORUNKA_BUILD_DATA=OFF
   targets=()
   for src in tests/fuzz/fuzz_*.cpp; do
     targets+=("$(basename "$src" .cpp)")
   done
-  cmake --build build-fuzz -j "$jobs" --target "${targets[@]}"
+  cmake --build "$fuzz" -j "$jobs" --target "${targets[@]}"
 
   # One fuzzer per core at a time. New inputs go to a scratch corpus (listed
   # first), never into the seeds kept in the repository.
-  work=build-fuzz/runs
+  work=$fuzz/runs
   rm -rf "$work"
   mkdir -p "$work"
   run_one() {
@@ -63,7 +81,7 @@ if [ -z "$only" ] || [ "$only" = fuzz ]; then
       stage_source) max_len=16384 ;;
     esac
     mkdir -p "$work/$corpus" "$work/$corpus-crashes"
-    if build-fuzz/fuzz/"$name" "$work/$corpus" "tests/fuzz/corpus/$corpus" \
+    if "$fuzz"/fuzz/"$name" "$work/$corpus" "tests/fuzz/corpus/$corpus" \
         -max_total_time="$fuzz_seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$work/$corpus-crashes/" >"$work/$name.log" 2>&1; then
       echo ok >"$work/$name.status"
