@@ -13,6 +13,7 @@
 #        PORUNKA_ASAN_DIR, PORUNKA_FUZZ_DIR (the build folders, default build-asan, build-fuzz),
 #        PORUNKA_DATA_FROM (the folder holding the generated data, default build/bin),
 #        PORUNKA_LONG_PLAY_FRAMES (frames per stage of the long random play, default 20000),
+#        PORUNKA_ASAN_FULL=1 (also the replay sweeps under the sanitizers),
 #        PORUNKA_EXTRA_ONLY=asan|fuzz (run one half only).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,7 +51,14 @@ if [ -z "$only" ] || [ "$only" = asan ]; then
   # Runs in a real window load the display's drivers, which keep memory the
   # leak checker cannot name once they are unloaded: those runs are checked
   # for every memory error but leaks.
-  ctest --test-dir "$asan" --output-on-failure -j "$jobs" --timeout 900 -E '^WindowRun\.'
+  # The two replay sweeps (every stage played to its clear, some 4 minutes
+  # under the sanitizers) are left to the normal run unless PORUNKA_ASAN_FULL=1:
+  # the long random play of test_hardening covers every stage under them.
+  skip='^WindowRun\.'
+  if [ "${PORUNKA_ASAN_FULL:-0}" != 1 ]; then
+    skip="$skip|^Replays\.Every(BuiltInStage|SampleSetStage)Clears\$"
+  fi
+  ctest --test-dir "$asan" --output-on-failure -j "$jobs" --timeout 900 -E "$skip"
   ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
     ctest --test-dir "$asan" --output-on-failure -j "$jobs" --timeout 900 -R '^WindowRun\.'
   echo "Sanitizer build and tests: $(( $(date +%s) - start )) s"
