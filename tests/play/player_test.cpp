@@ -42,8 +42,8 @@ TEST(PlayerWalking, KeysAccelerationFrictionAndFacing) {
         {"top speed on ground", '#', false, true, 0.0f, 0, 10, 1.6f, 1},
         {"top speed to the left", '#', true, false, 0.0f, 1, 10, -1.6f, 0},
         {"top speed on ice", 'I', false, true, 0.0f, 0, 60, 1.94f, 1},
-        {"ground stops quickly", '#', false, false, 1.6f, 1, 10, 1.6f * std::pow(0.8f, 10), 1},
-        {"ice stops slowly", 'I', false, false, 1.94f, 1, 10, 1.94f * std::pow(0.97f, 10), 1},
+        {"ground stops quickly", '#', false, false, 1.6f, 1, 10, static_cast<float>(1.6f * std::pow(0.8f, 10)), 1},
+        {"ice stops slowly", 'I', false, false, 1.94f, 1, 10, static_cast<float>(1.94f * std::pow(0.97f, 10)), 1},
     };
     for (const Case& c : cases) {
         FloorStage(c.floor);
