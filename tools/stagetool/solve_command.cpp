@@ -80,15 +80,15 @@ bool CheckSetStage(const std::vector<uint8_t>& bytes, int stage, std::string& er
 
 // Reads TARGET: an FMF file (with its .txt beside it), a stage source, or
 // SET.pnksd:K. A set without K is accepted only when `whole_set` is set.
-bool ReadTarget(const std::string& spec, bool whole_set, Target& target, std::string& error) {
+bool ReadTarget(const std::string& target_text, bool whole_set, Target& target, std::string& error) {
     target = Target{};
-    target.name = spec;
-    std::string path = spec;
-    const size_t colon = spec.rfind(':');
-    if (!whole_set && colon != std::string::npos && AllDigits(spec.substr(colon + 1)) &&
-        !fs::exists(fs::path(spec))) {
-        path = spec.substr(0, colon);
-        target.custom_stage = std::atoi(spec.substr(colon + 1).c_str());
+    target.name = target_text;
+    std::string path = target_text;
+    const size_t colon = target_text.rfind(':');
+    if (!whole_set && colon != std::string::npos && AllDigits(target_text.substr(colon + 1)) &&
+        !fs::exists(fs::path(target_text))) {
+        path = target_text.substr(0, colon);
+        target.custom_stage = std::atoi(target_text.substr(colon + 1).c_str());
     }
     std::vector<uint8_t> bytes;
     if (!ReadBinaryFile(path, bytes)) {
@@ -104,7 +104,7 @@ bool ReadTarget(const std::string& spec, bool whole_set, Target& target, std::st
             return false;
         }
         if (!whole_set && (target.custom_stage < 1 || target.custom_stage > SetStageCount)) {
-            error = spec + ": the stage number must be 1..30";
+            error = target_text + ": the stage number must be 1..30";
             return false;
         }
         ResetAllGlobals();
