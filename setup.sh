@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libbenchmark-dev
 )
 if [ "$mode" = test ]; then
-  packages+=(xvfb xauth clang)
+  packages+=(xvfb xauth clang libclang-rt-14-dev util-linux)
 fi
 
 missing=()
