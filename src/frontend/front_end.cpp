@@ -9,14 +9,25 @@ void ResetTitleAnimation() { TitleAnimation = TitleAnimationRecord{}; }
 
 void StepFrontEnd() {
     switch (SceneState) {
-    case TitleScreen: StepTitleScreen(); break;
-    case MainMenu: StepMainMenu(); break;
+    case TitleScreen:
+        StepTitleScreen();
+        break;
+    case MainMenu:
+        StepMainMenu();
+        break;
     case StageSelect:
-    case StartStage: StepStageSelect(); break;
-    case OptionsScreen: StepOptionsScreen(); break;
+    case StartStage:
+        StepStageSelect();
+        break;
+    case OptionsScreen:
+        StepOptionsScreen();
+        break;
     case CustomSelect:
-    case StartCustomStage: StepCustomSelect(); break;
-    default: break;
+    case StartCustomStage:
+        StepCustomSelect();
+        break;
+    default:
+        break;
     }
 }
 

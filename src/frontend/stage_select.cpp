@@ -8,8 +8,7 @@
 
 namespace {
 
-const int StageStars[30] = {2, 3, 2, 3, 2, 4, 4, 6, 3, 5, 6, 9, 6, 7, 5,
-                            6, 7, 6, 3, 5, 5, 7, 8, 6, 6, 7, 8, 9, 10, 1};
+const int StageStars[30] = {2, 3, 2, 3, 2, 4, 4, 6, 3, 5, 6, 9, 6, 7, 5, 6, 7, 6, 3, 5, 5, 7, 8, 6, 6, 7, 8, 9, 10, 1};
 
 int CellX(int index) { return 50 + 90 * (index % 6); }
 int CellY(int index) { return 150 + 40 * (index / 6); }
@@ -99,8 +98,7 @@ void StepStageSelect() {
 void StepCustomSelect() {
     const int tiles = AssetCatalogue.CustomSelectTiles;
     DrawImage(0, 0, AssetCatalogue.StageSelectBackground, 0);
-    for (int k = 0; k < 30; ++k)
-        DrawImageRegion(CellX(k), CellY(k), 90 * (k % 6), 40 * (k / 6), 90, 40, tiles, 1, 0);
+    for (int k = 0; k < 30; ++k) DrawImageRegion(CellX(k), CellY(k), 90 * (k % 6), 40 * (k / 6), 90, 40, tiles, 1, 0);
     if (FadeActive == 0) {
         MoveStageCursor();
         if (KeyPressed(KeyEnter, LatchEnter)) {

@@ -103,8 +103,8 @@ bool ParseKeyScript(const std::string& text, const std::string& file_name, std::
 
         size_t gap = line.find_first_of(" \t");
         if (gap == std::string::npos)
-            return fail("expected 'FRAME KEYS' (a frame number, then '-' or key names joined by '+'), got \"" +
-                        line + "\"");
+            return fail("expected 'FRAME KEYS' (a frame number, then '-' or key names joined by '+'), got \"" + line +
+                        "\"");
         std::string frame_text = line.substr(0, gap);
         std::string keys_text = Trim(line.substr(gap));
         if (keys_text.find_first_of(" \t") != std::string::npos)
@@ -123,10 +123,10 @@ bool ParseKeyScript(const std::string& text, const std::string& file_name, std::
             size_t start = 0;
             while (true) {
                 size_t plus = keys_text.find('+', start);
-                std::string name = keys_text.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+                std::string name =
+                    keys_text.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
                 int code = 0;
-                if (name.empty())
-                    return fail("empty key name in \"" + keys_text + "\"");
+                if (name.empty()) return fail("empty key name in \"" + keys_text + "\"");
                 if (!KeyNameToScanCode(name, code))
                     return fail("unknown key \"" + name + "\" (keys: " + KeyNameList() + ", or - for none)");
                 if (std::find(entry.keys.begin(), entry.keys.end(), code) != entry.keys.end())

@@ -32,14 +32,14 @@ struct ScreenshotRequest {
 };
 
 struct MediaConfig {
-    bool headless = false;          // dummy video/audio, offscreen surface, virtual clock
-    bool no_draw = false;           // with headless: drawing does nothing
-    int fullscreen_answer = -1;     // -1 ask the player, 0 windowed, 1 full screen
+    bool headless = false;           // dummy video/audio, offscreen surface, virtual clock
+    bool no_draw = false;            // with headless: drawing does nothing
+    int fullscreen_answer = -1;      // -1 ask the player, 0 windowed, 1 full screen
     long long end_after_frames = -1; // --frames N: end after frame N-1 is presented
-    std::string input_script_path;  // --input
-    std::string record_path;        // --record
+    std::string input_script_path;   // --input
+    std::string record_path;         // --record
     std::vector<ScreenshotRequest> screenshots;
-    std::string base_dir;           // folder holding Data/, save.dat and the manual; empty = program's folder
+    std::string base_dir; // folder holding Data/, save.dat and the manual; empty = program's folder
     bool has_seed = false;
     uint64_t seed = 0;
 };
@@ -63,62 +63,60 @@ void SetScreenMode(int width, int height, int colour_bits, int refresh_rate);
 void SetWindowCaption(const char* caption_utf8);
 void SetWindowIconResource(int resource_id);
 void SetWindowVisible(int visible);
-int SetWindowedMode(int windowed);        // 0 when the switch was made
+int SetWindowedMode(int windowed); // 0 when the switch was made
 void SetLogFileOff();
-int InitKit();                            // below 0 on failure
+int InitKit(); // below 0 on failure
 void EndKit();
-int ProcessMessages();                    // non-zero once the window has been closed
+int ProcessMessages(); // non-zero once the window has been closed
 int MainWindow();
 
 // Modal boxes owned by the main window, with the window caption.
 // In headless mode they print "caption: text" on standard error instead;
 // a question then takes No (or the configured full-screen answer).
 void ShowErrorBox(const char* text_utf8);
-int AskQuestion(const char* text_utf8);   // 1 = Yes, 0 = No
+int AskQuestion(const char* text_utf8); // 1 = Yes, 0 = No
 
 // ---- Time and randomness ----
-int Milliseconds();                       // never negative; virtual in headless mode
-void SleepMilliseconds(int ms);           // advances the virtual clock in headless mode
-int RandomUpTo(int n);                    // uniform 0..n, one generator seeded once
+int Milliseconds();             // never negative; virtual in headless mode
+void SleepMilliseconds(int ms); // advances the virtual clock in headless mode
+int RandomUpTo(int n);          // uniform 0..n, one generator seeded once
 
 // ---- Drawing ----
 void SetDrawTargetBackBuffer();
 void ClearScreen();
-void FlipScreen();                        // presents one frame; counts frames, runs scripts
+void FlipScreen(); // presents one frame; counts frames, runs scripts
 unsigned ColorOf(int r, int g, int b);
 void DrawImage(int x, int y, int image, int transparent);
-void DrawImageRegion(int x, int y, int src_x, int src_y, int w, int h, int image, int transparent,
-                     int mirrored);
+void DrawImageRegion(int x, int y, int src_x, int src_y, int w, int h, int image, int transparent, int mirrored);
 void DrawRectangle(int x1, int y1, int x2, int y2, unsigned colour, int filled);
 void SetBlendMode(int mode, int opacity); // 0 opaque; 1 alpha with opacity clamped to 0..255
 
 // ---- Fonts and text (texts are UTF-8) ----
-int CreateFont(const char* face_utf8, int size, int thickness, int type, int charset, int edge_size,
-               int italic);
+int CreateFont(const char* face_utf8, int size, int thickness, int type, int charset, int edge_size, int italic);
 int TextWidth(const char* text_utf8, int length_bytes, int font);
 void DrawText(int x, int y, const char* text_utf8, unsigned colour, int font, unsigned edge_colour);
 void DrawFormattedText(int x, int y, unsigned colour, const char* format, ...);
 void DrawFormattedTextWithFont(int x, int y, unsigned colour, int font, const char* format, ...);
 
 // ---- Keyboard ----
-int IsKeyDown(int scan_code);             // 1 while held; sampled once per frame in ProcessMessages
+int IsKeyDown(int scan_code); // 1 while held; sampled once per frame in ProcessMessages
 
 // ---- Assets ----
 int LoadImage(const char* game_path);
 int LoadSound(const char* game_path, int buffers);
 void SetAsyncLoading(int on);
 int PendingAsyncLoads();
-int AsyncLoadState(int handle);           // -1 failed, 0 done, 1 still loading
+int AsyncLoadState(int handle); // -1 failed, 0 done, 1 still loading
 
 // ---- Sound ----
 void PlaySound(int sound, int mode, int from_start); // mode 1 once in background, 3 loop
 void StopSound(int sound);
-void SetSoundVolume(int volume, int sound);          // 0..255
+void SetSoundVolume(int volume, int sound); // 0..255
 
 // ---- Files (plain files; there is no archive) ----
 void SetArchiveExtension(const char* extension);
 void SetArchiveKey(const char* key);
-int FileOpen(const char* game_path);      // 0 on failure
+int FileOpen(const char* game_path); // 0 on failure
 void FileClose(int handle);
 int FileSeek(int handle, long long offset);
 long long FileRead(void* buffer, long long size, int handle); // bytes read
@@ -128,11 +126,11 @@ long long FileSize(int handle);
 // Frames are numbered from 0 once StartFrameNumbering() has been called
 // (after the loading screen); before that they are not counted.
 void StartFrameNumbering();
-long long PresentedFrameCount();          // number of numbered frames presented so far
+long long PresentedFrameCount(); // number of numbered frames presented so far
 using FramePresentedHook = void (*)(long long frame);
 void SetFramePresentedHook(FramePresentedHook hook);
 using ExitHook = void (*)();
-void SetExitHook(ExitHook hook);          // runs inside EndKit (flush traces etc.)
+void SetExitHook(ExitHook hook); // runs inside EndKit (flush traces etc.)
 
 // Opens a document (the manual) in the desktop's viewer, never through a shell.
 void OpenDocument(const char* game_path);
@@ -145,13 +143,13 @@ struct KeyScriptLine {
 // Script text: '#' starts a comment; each line "FRAME KEYS", KEYS '-' or key
 // names joined by '+'; frames increase. On a malformed line returns false with
 // error = "FILE:LINE: what is wrong".
-bool ParseKeyScript(const std::string& text, const std::string& file_name,
-                    std::vector<KeyScriptLine>& out, std::string& error);
+bool ParseKeyScript(const std::string& text, const std::string& file_name, std::vector<KeyScriptLine>& out,
+                    std::string& error);
 // Reads and parses a script file (a file that cannot be read is an error too).
 bool LoadKeyScriptFile(const std::string& path, std::vector<KeyScriptLine>& out, std::string& error);
 bool KeyNameToScanCode(const std::string& name, int& scan_code);
 const char* ScanCodeToKeyName(int scan_code); // nullptr for keys outside the script set
-int ScanCodeToSdlScancode(int scan_code);      // the SDL_Scancode value, 0 for keys outside the set
+int ScanCodeToSdlScancode(int scan_code);     // the SDL_Scancode value, 0 for keys outside the set
 
 // ---- Test support: what the layer did, for the tests ----
 long long TextRenderCount();      // texts rasterised so far (cache misses)

@@ -251,8 +251,11 @@ int AsyncLoadState(int handle) {
         return -1;
     }
     switch (phase) {
-    case LoadPhase::Failed: return -1;
-    case LoadPhase::Ready: return 0;
-    default: return 1;
+    case LoadPhase::Failed:
+        return -1;
+    case LoadPhase::Ready:
+        return 0;
+    default:
+        return 1;
     }
 }

@@ -38,8 +38,7 @@ void DrawTexture(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst,
     SDL_SetTextureBlendMode(texture, (use_alpha || blended) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(texture, Uint8(blended ? Media.blend_opacity : 255));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_RenderCopyEx(Media.renderer, texture, src, &dst, 0.0, nullptr,
-                     mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_RenderCopyEx(Media.renderer, texture, src, &dst, 0.0, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 } // namespace

@@ -29,10 +29,10 @@ enum class LoadPhase : int { Queued, Decoded, Ready, Failed };
 
 struct ImageSlot {
     LoadPhase phase = LoadPhase::Queued;
-    std::string path;             // host path
+    std::string path;               // host path
     SDL_Surface* surface = nullptr; // decoded pixels, kept until the texture exists
     SDL_Texture* texture = nullptr;
-    SDL_Texture* opaque = nullptr;  // same pixels with alpha forced to 255 (made when first needed)
+    SDL_Texture* opaque = nullptr;            // same pixels with alpha forced to 255 (made when first needed)
     SDL_Surface* pixels_for_opaque = nullptr; // kept only when the picture has see-through pixels
     int width = 0;
     int height = 0;
@@ -42,10 +42,10 @@ struct SoundSlot {
     LoadPhase phase = LoadPhase::Queued;
     std::string path;
     int buffers = 1;
-    Mix_Chunk* chunk = nullptr;   // short sounds, decoded fully
-    Mix_Music* music = nullptr;   // long tracks, streamed
-    int volume = 255;             // 0..255
-    std::vector<int> channels;    // mixer channels started for this sound, oldest first
+    Mix_Chunk* chunk = nullptr; // short sounds, decoded fully
+    Mix_Music* music = nullptr; // long tracks, streamed
+    int volume = 255;           // 0..255
+    std::vector<int> channels;  // mixer channels started for this sound, oldest first
 };
 
 // One background decode job.
@@ -109,8 +109,8 @@ struct MediaState {
     bool window_closed = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* target = nullptr;     // the 640x480 back buffer (window mode)
-    SDL_Surface* offscreen = nullptr;  // the 640x480 back buffer (headless)
+    SDL_Texture* target = nullptr;    // the 640x480 back buffer (window mode)
+    SDL_Surface* offscreen = nullptr; // the 640x480 back buffer (headless)
 
     // Drawing
     int blend_mode = 0;
@@ -138,8 +138,8 @@ struct MediaState {
     std::vector<int> record_last;
 
     // Assets
-    std::vector<ImageSlot> images;   // handle = index + 1
-    std::vector<SoundSlot> sounds;   // handle = SoundHandleBase + index
+    std::vector<ImageSlot> images; // handle = index + 1
+    std::vector<SoundSlot> sounds; // handle = SoundHandleBase + index
     bool async = false;
     std::mutex load_mutex;
     std::condition_variable load_wake;
@@ -149,11 +149,11 @@ struct MediaState {
     std::condition_variable load_done;
     long long loads_finished = 0;
     bool loader_exit_registered = false;
-    int current_music = 0;           // sound handle of the streaming track playing, 0 none
+    int current_music = 0; // sound handle of the streaming track playing, 0 none
 
     // Fonts and text
-    std::vector<FontSlot> fonts;     // handle = FontHandleBase + index
-    std::string gothic_path;         // resolved once
+    std::vector<FontSlot> fonts; // handle = FontHandleBase + index
+    std::string gothic_path;     // resolved once
     bool gothic_looked_up = false;
     int default_font = -1;
     std::list<TextCacheEntry> text_lru; // most recent first
@@ -161,22 +161,22 @@ struct MediaState {
     long long text_renders = 0;
 
     // Files
-    std::vector<FileSlot> files;     // handle = index + 1
-    std::string base_dir;            // cached, with trailing '/'
+    std::vector<FileSlot> files; // handle = index + 1
+    std::string base_dir;        // cached, with trailing '/'
 };
 
 extern MediaState Media;
 
 // Helpers shared between the media source files.
-bool DrawingOff();                   // headless with no_draw
-bool CanDraw();                      // a renderer exists and drawing is on
-void FinishDecodedLoads();           // make textures of decoded images (game thread)
+bool DrawingOff();         // headless with no_draw
+bool CanDraw();            // a renderer exists and drawing is on
+void FinishDecodedLoads(); // make textures of decoded images (game thread)
 void StopLoader();
 void ReleaseAssets();
 void ReleaseFonts();
 void ReleaseFiles();
 void ResetSoundTracking();
-void SampleKeys();                   // once per frame, from ProcessMessages
+void SampleKeys(); // once per frame, from ProcessMessages
 void RecordFrameKeys(long long frame);
 void OpenRecord();
 void CloseRecord();

@@ -5,8 +5,8 @@
 #include <SDL_image.h>
 
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 
 MediaState Media;
@@ -73,8 +73,7 @@ void SaveScreenshot(const std::string& path) {
     if (Media.offscreen) {
         shot = Media.offscreen;
     } else if (Media.renderer && Media.target) {
-        shot = SDL_CreateRGBSurfaceWithFormat(0, Media.screen_width, Media.screen_height, 32,
-                                              SDL_PIXELFORMAT_ARGB8888);
+        shot = SDL_CreateRGBSurfaceWithFormat(0, Media.screen_width, Media.screen_height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (shot) {
             owned = true;
             SDL_Texture* previous = SDL_GetRenderTarget(Media.renderer);
@@ -320,8 +319,8 @@ int ShowBox(const char* text_utf8, bool question) {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ"},
     };
-    SDL_MessageBoxButtonData ok = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                                   0, "OK"};
+    SDL_MessageBoxButtonData ok = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
+                                   "OK"};
     SDL_MessageBoxData box = {};
     box.flags = question ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR;
     box.window = (Media.window && Media.visible) ? Media.window : nullptr;

@@ -16,9 +16,10 @@ constexpr int DefaultFontSize = 16;
 
 // Installed gothic faces that stand in for the game's face, best first.
 const char* const GothicFamilies[] = {
-    "IPAGothic", "IPAexGothic", "Noto Sans CJK JP", "Noto Sans JP", "Source Han Sans JP", "Source Han Sans",
-    "TakaoGothic", "Takao Gothic", "VL Gothic", "VL ゴシック", "M+ 1c", "Droid Sans Japanese",
-    "Noto Sans CJK SC", "WenQuanYi Zen Hei", "Sazanami Gothic", "Kochi Gothic",
+    "IPAGothic",       "IPAexGothic",         "Noto Sans CJK JP", "Noto Sans JP",      "Source Han Sans JP",
+    "Source Han Sans", "TakaoGothic",         "Takao Gothic",     "VL Gothic",         "VL ゴシック",
+    "M+ 1c",           "Droid Sans Japanese", "Noto Sans CJK SC", "WenQuanYi Zen Hei", "Sazanami Gothic",
+    "Kochi Gothic",
 };
 
 std::string FamilyFile(FcConfig* config, const char* family) {
@@ -62,9 +63,8 @@ std::string AnyJapaneseFile(FcConfig* config) {
     if (match) {
         FcCharSet* chars = nullptr;
         FcChar8* path = nullptr;
-        if (FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch &&
-            FcCharSetHasChar(chars, 0x30B4) && FcCharSetHasChar(chars, 0x8AAD) &&
-            FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+        if (FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch && FcCharSetHasChar(chars, 0x30B4) &&
+            FcCharSetHasChar(chars, 0x8AAD) && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
             file = reinterpret_cast<const char*>(path);
         FcPatternDestroy(match);
     }
@@ -156,8 +156,7 @@ const TextCacheEntry* CachedText(const FontSlot& font, const TextCacheKey& key) 
 }
 
 int DefaultFont() {
-    if (!FindFont(Media.default_font))
-        Media.default_font = CreateFont("ＭＳ ゴシック", DefaultFontSize, 6, 0, 0, 0, 0);
+    if (!FindFont(Media.default_font)) Media.default_font = CreateFont("ＭＳ ゴシック", DefaultFontSize, 6, 0, 0, 0, 0);
     return Media.default_font;
 }
 
@@ -254,8 +253,7 @@ int TextWidth(const char* text_utf8, int length_bytes, int font) {
     while (p < end) {
         Uint32 code = NextCodepoint(p, end);
         int advance = 0;
-        if (TTF_GlyphMetrics32(slot->glyphs, code, nullptr, nullptr, nullptr, nullptr, &advance) == 0)
-            width += advance;
+        if (TTF_GlyphMetrics32(slot->glyphs, code, nullptr, nullptr, nullptr, nullptr, &advance) == 0) width += advance;
     }
     return width;
 }

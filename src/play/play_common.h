@@ -14,9 +14,7 @@ struct GridView {
     int custom = 0; // 1 for a stage of a custom set
 
     TileCode& at(int column, int row) const { return cells[column * StageMapRowsPerColumn + row]; }
-    bool inside(int column, int row) const {
-        return column >= 0 && column < columns && row >= 0 && row < rows;
-    }
+    bool inside(int column, int row) const { return column >= 0 && column < columns && row >= 0 && row < rows; }
 };
 
 // False when no grid is in play (the custom-set flag is neither 0 nor 1).

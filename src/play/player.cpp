@@ -110,8 +110,8 @@ void DrawGirlAndBalloon(bool frozen) {
         if (p.balloon_timer <= 0) p.mode = Normal;
     } else if (p.mode == BalloonBurst) {
         if (p.balloon_timer >= 0 && p.balloon_timer < BurstFrames) {
-            DrawPlaySprite(Trunc(p.balloon_x) + ox, Trunc(p.balloon_y) + oy, 512 + 32 * (p.balloon_timer / 15), 48,
-                           32, 48, AssetCatalogue.CountBalloonSheet, 0);
+            DrawPlaySprite(Trunc(p.balloon_x) + ox, Trunc(p.balloon_y) + oy, 512 + 32 * (p.balloon_timer / 15), 48, 32,
+                           48, AssetCatalogue.CountBalloonSheet, 0);
         }
         if (!frozen) p.balloon_timer += 1;
         if (p.balloon_timer >= BurstFrames) {

@@ -311,8 +311,10 @@ void CollideTiles() {
     for (int c = b.first_col; c <= b.last_col && c < g.columns; ++c) {
         for (int r = b.first_row; r <= b.last_row && r < g.rows; ++r) {
             const int code = g.at(c, r);
-            if (BalloonSolid(code)) BalloonBlock(c, r, bx, by);
-            else if (code >= 16 && code <= 19) BalloonSpike(c, r, code, bx, by);
+            if (BalloonSolid(code))
+                BalloonBlock(c, r, bx, by);
+            else if (code >= 16 && code <= 19)
+                BalloonSpike(c, r, code, bx, by);
         }
     }
 }

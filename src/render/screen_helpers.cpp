@@ -17,9 +17,7 @@ void DrawCentredText(int x, int y, const char* text, unsigned colour, int font) 
     DrawText(x - width / 2, y, text, colour, font, 0);
 }
 
-void DrawEdgedText(int x, int y, const char* text, unsigned colour, int font) {
-    DrawText(x, y, text, colour, font, 0);
-}
+void DrawEdgedText(int x, int y, const char* text, unsigned colour, int font) { DrawText(x, y, text, colour, font, 0); }
 
 unsigned WhiteColour() { return ColorOf(255, 255, 255); }
 unsigned HighlightColour() { return ColorOf(0, 255, 192); }

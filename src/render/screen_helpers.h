@@ -16,8 +16,8 @@ void DrawEdgedText(int x, int y, const char* text, unsigned colour, int font);
 
 // Front-end colours.
 unsigned WhiteColour();
-unsigned HighlightColour();  // the selected item and the cursor marks
-unsigned DimColour();        // "オフ"
+unsigned HighlightColour(); // the selected item and the cursor marks
+unsigned DimColour();       // "オフ"
 unsigned StarColour();
 unsigned WarningColour();
 

@@ -25,35 +25,74 @@ void DrawStageBackground() {
 namespace {
 
 struct TilePicture {
-    int sheet;  // 0 nothing, 1 map parts, 2 count balloon
+    int sheet; // 0 nothing, 1 map parts, 2 count balloon
     int src_x, src_y;
 };
 
 TilePicture PictureOf(TileCode code) {
     switch (code) {
-    case 2: return {1, 160, 0};
-    case 3: return {1, 0, 0};
-    case 4: case 6: case 8: case 10: case 12: case 14: return {1, 192, 0};
-    case 5: case 7: case 9: case 11: case 13: case 15: return {1, 224, 0};
-    case 16: return {1, 32, 0};
-    case 17: return {1, 64, 0};
-    case 18: return {1, 96, 0};
-    case 19: return {1, 128, 0};
-    case 90: return {1, 320, 0};
-    case 91: return {1, 352, 0};
-    case 92: return {1, 384, 0};
-    case 93: return {1, 416, 0};
-    case 94: return {1, 448, 0};
-    case 95: return {1, 480, 0};
-    case 176: case 177: case 178: case 179: return {1, 288, 0};
-    case 180: case 181: case 182: case 183: return {1, 0, 32};
-    case 184: return {2, 160, 0};
-    case 185: return {2, 352, 0};
-    case 186: return {2, 96, 48};
-    case 187: return {2, 480, 48};
-    case 188: return {1, 32, 32};
-    case 191: return {1, 64, 32};
-    default: return {0, 0, 0};
+    case 2:
+        return {1, 160, 0};
+    case 3:
+        return {1, 0, 0};
+    case 4:
+    case 6:
+    case 8:
+    case 10:
+    case 12:
+    case 14:
+        return {1, 192, 0};
+    case 5:
+    case 7:
+    case 9:
+    case 11:
+    case 13:
+    case 15:
+        return {1, 224, 0};
+    case 16:
+        return {1, 32, 0};
+    case 17:
+        return {1, 64, 0};
+    case 18:
+        return {1, 96, 0};
+    case 19:
+        return {1, 128, 0};
+    case 90:
+        return {1, 320, 0};
+    case 91:
+        return {1, 352, 0};
+    case 92:
+        return {1, 384, 0};
+    case 93:
+        return {1, 416, 0};
+    case 94:
+        return {1, 448, 0};
+    case 95:
+        return {1, 480, 0};
+    case 176:
+    case 177:
+    case 178:
+    case 179:
+        return {1, 288, 0};
+    case 180:
+    case 181:
+    case 182:
+    case 183:
+        return {1, 0, 32};
+    case 184:
+        return {2, 160, 0};
+    case 185:
+        return {2, 352, 0};
+    case 186:
+        return {2, 96, 48};
+    case 187:
+        return {2, 480, 48};
+    case 188:
+        return {1, 32, 32};
+    case 191:
+        return {1, 64, 32};
+    default:
+        return {0, 0, 0};
     }
 }
 

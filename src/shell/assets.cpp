@@ -56,7 +56,8 @@ constexpr int PlayLooped = 3;
 // Ends the game when any load has failed; pictures are checked first.
 void StopOnFailedLoad() {
     for (const ImageEntry& entry : ImageTable)
-        if (AsyncLoadState(AssetCatalogue.*entry.handle) == -1) FatalError("テクスチャの読み込みに失敗しました。", true);
+        if (AsyncLoadState(AssetCatalogue.*entry.handle) == -1)
+            FatalError("テクスチャの読み込みに失敗しました。", true);
     for (int k = 0; k < SoundEffectCount; ++k)
         if (AsyncLoadState(AssetCatalogue.Effects[k]) == -1) FatalError("サウンドの読み込みに失敗しました。", true);
     for (int k = 0; k < MusicTrackCount; ++k)
@@ -80,8 +81,8 @@ void RunLoadingScreen() {
         ClearScreen();
         const int done = total - PendingAsyncLoads();
         const char* text = "読み込み中...";
-        DrawText(320 - TextWidth(text, static_cast<int>(std::strlen(text)), FontSet.Font32) / 2, 400,
-                 text, ColorOf(255, 255, 255), FontSet.Font32, ColorOf(0, 0, 0));
+        DrawText(320 - TextWidth(text, static_cast<int>(std::strlen(text)), FontSet.Font32) / 2, 400, text,
+                 ColorOf(255, 255, 255), FontSet.Font32, ColorOf(0, 0, 0));
         // With nothing pending at the start the bar is shown full.
         const float progress = total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 1.0f;
         DrawRectangle(0, 448, static_cast<int>(std::trunc(progress * 640.0)), 480, ColorOf(0, 255, 192), 1);

@@ -7,10 +7,10 @@
 
 struct LaunchOptions {
     MediaConfig media;
-    std::string trace_path;  // --trace
-    int stage = 0;           // --stage N (1..30), 0 = none
-    std::string stage_set;   // --stage-set FILE
-    int custom_stage = 0;    // --custom-stage K (1..30), 0 = none
+    std::string trace_path; // --trace
+    int stage = 0;          // --stage N (1..30), 0 = none
+    std::string stage_set;  // --stage-set FILE
+    int custom_stage = 0;   // --custom-stage K (1..30), 0 = none
     bool show_help = false;
 };
 

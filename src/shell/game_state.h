@@ -64,11 +64,10 @@ struct FontSetRecord {
 };
 
 struct AssetCatalogueRecord {
-    int GirlSheet = 0, MapPartsSheet = 0, Background01 = 0, GameOverImage = 0, BloodImage = 0,
-        StageClearImage = 0, Background02 = 0, StageSelectBackground = 0, StageSelectTiles = 0,
-        PauseImage = 0, Background03 = 0, CountBalloonSheet = 0, TitleImage = 0, TitleObjectsSheet = 0,
-        Background04 = 0, Background05 = 0, CustomSelectTiles = 0, CustomStageClearImage = 0,
-        AllClearImage = 0;
+    int GirlSheet = 0, MapPartsSheet = 0, Background01 = 0, GameOverImage = 0, BloodImage = 0, StageClearImage = 0,
+        Background02 = 0, StageSelectBackground = 0, StageSelectTiles = 0, PauseImage = 0, Background03 = 0,
+        CountBalloonSheet = 0, TitleImage = 0, TitleObjectsSheet = 0, Background04 = 0, Background05 = 0,
+        CustomSelectTiles = 0, CustomStageClearImage = 0, AllClearImage = 0;
     int Effects[SoundEffectCount] = {};
     int Music[MusicTrackCount] = {};
 };
@@ -97,7 +96,7 @@ struct SaveState {
 
 // ---------------------------------------------------------------- stage ----
 
-constexpr int StageMapSize = 9000;   // bytes of the built-in grid
+constexpr int StageMapSize = 9000; // bytes of the built-in grid
 constexpr int StageMapRowsPerColumn = 45;
 constexpr int StageMapMaxColumns = 200;
 constexpr int StageTextCount = 16;

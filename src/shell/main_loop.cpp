@@ -95,7 +95,7 @@ void SetInitialState() {
 void StartStageScene(int scene) {
     enum class StartForm { BuiltIn, Custom, Next };
     const StartForm form = scene == StartCustomStage ? StartForm::Custom
-                         : scene == NextStage        ? StartForm::Next
+                           : scene == NextStage      ? StartForm::Next
                                                      : StartForm::BuiltIn;
     Fade(0);
     ClearState = 0;

@@ -7,8 +7,8 @@ int RunGame(int argc, char** argv);
 
 // Fades: 0 darkens the running scene to black, 1 brightens it from black.
 void Fade(int direction);
-void BeginFrame();  // ClearScreen, then the frame-rate measuring step
-void EndFrame();    // FlipScreen, then the pacing sleep
+void BeginFrame(); // ClearScreen, then the frame-rate measuring step
+void EndFrame();   // FlipScreen, then the pacing sleep
 
 // The stage start of scene 31 (built-in), 51 (custom) or 101 (next stage):
 // fade out, load, set the checkpoint, scene 100, fade in, music.

@@ -95,8 +95,7 @@ int RunChooserProgram(const std::vector<std::string>& args, std::string& chosen)
         if (got > 0) text.append(chunk, static_cast<size_t>(got));
     close(out[0]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (!WIFEXITED(status) || WEXITSTATUS(status) == 127) return -2;
     if (WEXITSTATUS(status) != 0) return -1;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
@@ -128,8 +127,8 @@ int RunDesktopChooser(std::string& chosen) {
         if (result != -2) return result;
     }
     if (ProgramOnPath("kdialog")) {
-        const std::string filter = SpaceSeparated(custom) + "|" + ChooserCustomTypeLabel + "\n" + ChooserTypePattern +
-                                   "|" + ChooserTypeLabel;
+        const std::string filter =
+            SpaceSeparated(custom) + "|" + ChooserCustomTypeLabel + "\n" + ChooserTypePattern + "|" + ChooserTypeLabel;
         const int result =
             RunChooserProgram({"kdialog", "--title", ChooserTitle, "--getopenfilename", start, filter}, chosen);
         if (result != -2) return result;
@@ -215,10 +214,10 @@ void DrawChooser(const fs::path& folder, int type, const std::vector<ChooserEntr
     const int title_width = TextWidth(ChooserTitle, static_cast<int>(std::strlen(ChooserTitle)), FontSet.Font24);
     DrawText(320 - title_width / 2, 22, ChooserTitle, white, FontSet.Font24, edge);
 
-    const std::string type_line = std::string("ファイルの種類: ") +
-                                  (type == 0 ? std::string(ChooserCustomTypeLabel) + " (" +
-                                                   FileChooser.custom_pattern + ")"
-                                             : std::string(ChooserTypeLabel));
+    const std::string type_line =
+        std::string("ファイルの種類: ") +
+        (type == 0 ? std::string(ChooserCustomTypeLabel) + " (" + FileChooser.custom_pattern + ")"
+                   : std::string(ChooserTypeLabel));
     DrawText(32, 58, FitText(type_line, 576, font, false).c_str(), white, font, edge);
     const std::string place = "場所: " + folder.string();
     DrawText(32, 84, FitText(place, 576, font, true).c_str(), white, font, edge);
@@ -232,7 +231,10 @@ void DrawChooser(const fs::path& folder, int type, const std::vector<ChooserEntr
         const std::string name = entry.folder ? entry.name + "/" : entry.name;
         if (selected) DrawText(32, y, "▶", highlight, font, edge);
         DrawText(56, y, FitText(name, 552, font, false).c_str(),
-                 selected ? highlight : entry.folder ? folder_colour : white, font, edge);
+                 selected       ? highlight
+                 : entry.folder ? folder_colour
+                                : white,
+                 font, edge);
     }
     if (top > 0) DrawText(596, 118, "▲", dim, font, edge);
     if (top + ChooserListRows < static_cast<int>(entries.size()))
@@ -283,7 +285,9 @@ bool MatchesFilePattern(const std::string& name, const std::string& patterns) {
 int RunInGameChooser(std::string& chosen_path) {
     fs::path folder = TidyFolder(StartFolder());
     int type = 0; // 0 "Before files", 1 "*.pnksd"
-    auto pattern = [&] { return type == 0 ? std::string(FileChooser.custom_pattern) : std::string(ChooserTypePattern); };
+    auto pattern = [&] {
+        return type == 0 ? std::string(FileChooser.custom_pattern) : std::string(ChooserTypePattern);
+    };
     std::vector<ChooserEntry> entries = ListFolder(folder, pattern());
     int cursor = 0, top = 0;
     const std::string remembered = fs::path(FileChooser.remembered_path).filename().string();
@@ -340,7 +344,8 @@ int RunInGameChooser(std::string& chosen_path) {
                 cursor = 0;
             } else {
                 chosen_path = (folder / entry.name).string();
-                if (type == 1) CopyInto(FileChooser.custom_pattern, sizeof FileChooser.custom_pattern, ChooserTypePattern);
+                if (type == 1)
+                    CopyInto(FileChooser.custom_pattern, sizeof FileChooser.custom_pattern, ChooserTypePattern);
                 return 0;
             }
         }

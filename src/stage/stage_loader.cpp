@@ -11,8 +11,7 @@ namespace {
 
 int32_t ReadInt32(const uint8_t* bytes) {
     return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                                (static_cast<uint32_t>(bytes[2]) << 16) |
-                                (static_cast<uint32_t>(bytes[3]) << 24));
+                                (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
 }
 
 // Reads size bytes at an absolute offset; false when the file holds fewer.
@@ -41,23 +40,35 @@ bool IsRestoredOnRetry(int code) { return (code >= 90 && code <= 95) || (code >=
 
 const char* StageFaultMessage(StageFault fault) {
     switch (fault) {
-    case StageFault::None: return "";
-    case StageFault::NoStart: return "主人公が配置されていませんでした。";
-    case StageFault::NoGoal: return "ゴールの旗が配置されていませんでした。";
-    default: return "ステージの読み込みに失敗しました。";
+    case StageFault::None:
+        return "";
+    case StageFault::NoStart:
+        return "主人公が配置されていませんでした。";
+    case StageFault::NoGoal:
+        return "ゴールの旗が配置されていませんでした。";
+    default:
+        return "ステージの読み込みに失敗しました。";
     }
 }
 
 const char* StageFaultDescription(StageFault fault) {
     switch (fault) {
-    case StageFault::None: return "ok";
-    case StageFault::CannotOpen: return "cannot be opened";
-    case StageFault::BadMagic: return "not a stage file (wrong magic or format word)";
-    case StageFault::Oversized: return "grid too large (at most 200 columns, 45 rows, 9000 cells)";
-    case StageFault::Truncated: return "file too short for its data";
-    case StageFault::TooManyObjects: return "more than 256 trap objects (spikes 20-83, hazards 160-167, bouncers 189)";
-    case StageFault::NoStart: return "no start cell (S, code 1)";
-    case StageFault::NoGoal: return "no goal flag (G, code 2)";
+    case StageFault::None:
+        return "ok";
+    case StageFault::CannotOpen:
+        return "cannot be opened";
+    case StageFault::BadMagic:
+        return "not a stage file (wrong magic or format word)";
+    case StageFault::Oversized:
+        return "grid too large (at most 200 columns, 45 rows, 9000 cells)";
+    case StageFault::Truncated:
+        return "file too short for its data";
+    case StageFault::TooManyObjects:
+        return "more than 256 trap objects (spikes 20-83, hazards 160-167, bouncers 189)";
+    case StageFault::NoStart:
+        return "no start cell (S, code 1)";
+    case StageFault::NoGoal:
+        return "no goal flag (G, code 2)";
     }
     return "unknown fault";
 }
@@ -69,8 +80,7 @@ bool StageFaultLeavesFullScreen(StageFault fault) {
 StageFault CheckMapFileHeader(const MapFileHeader& header) {
     if (std::memcmp(header.magic, "FMF_", 4) != 0) return StageFault::BadMagic;
     // The grid arrays hold 200 columns of 45 rows; MapReadBuffer 9000 bytes.
-    if (header.data_size > StageMapSize || header.rows > StageMapRowsPerColumn ||
-        header.columns > StageMapMaxColumns)
+    if (header.data_size > StageMapSize || header.rows > StageMapRowsPerColumn || header.columns > StageMapMaxColumns)
         return StageFault::Oversized;
     return StageFault::None;
 }

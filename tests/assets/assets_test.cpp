@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -40,8 +40,7 @@ struct Picture {
     }
     std::vector<uint8_t> Region(int x, int y, int rw, int rh) const {
         std::vector<uint8_t> out;
-        for (int j = y; j < y + rh; ++j)
-            out.insert(out.end(), Pixel(x, j), Pixel(x, j) + 4 * rw);
+        for (int j = y; j < y + rh; ++j) out.insert(out.end(), Pixel(x, j), Pixel(x, j) + 4 * rw);
         return out;
     }
 };
@@ -59,7 +58,8 @@ Picture Load(const std::string& path) {
     p.h = s->h;
     p.rgba.resize(static_cast<size_t>(p.w) * p.h * 4);
     for (int y = 0; y < p.h; ++y)
-        std::memcpy(&p.rgba[static_cast<size_t>(y) * p.w * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch, p.w * 4);
+        std::memcpy(&p.rgba[static_cast<size_t>(y) * p.w * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
+                    p.w * 4);
     SDL_FreeSurface(s);
     return p;
 }
@@ -71,15 +71,29 @@ struct Rect {
 } // namespace
 
 TEST(Pictures, EachFileHasTheSizeOfItsSheet) {
-    struct Case { const char* name; int w, h; };
+    struct Case {
+        const char* name;
+        int w, h;
+    };
     const Case cases[] = {
-        {"少女.png", 128, 32}, {"マップパーツ.png", 512, 64}, {"カウントバルーン.png", 640, 96},
-        {"タイトル画面オブジェ.png", 256, 64}, {"ステージ選択オブジェ.png", 540, 440},
-        {"ステージ選択オブジェ2.png", 540, 240}, {"背景01.png", 640, 480}, {"背景02.png", 640, 480},
-        {"背景03.png", 640, 480}, {"背景04.png", 640, 480}, {"背景05.png", 640, 480},
-        {"タイトル画面.png", 640, 480}, {"ステージ選択背景.png", 640, 480}, {"ゲームオーバー.png", 640, 480},
-        {"ステージクリア.png", 640, 480}, {"ステージクリア2.png", 640, 480},
-        {"オールステージクリア.png", 640, 480}, {"一時停止.png", 640, 480},
+        {"少女.png", 128, 32},
+        {"マップパーツ.png", 512, 64},
+        {"カウントバルーン.png", 640, 96},
+        {"タイトル画面オブジェ.png", 256, 64},
+        {"ステージ選択オブジェ.png", 540, 440},
+        {"ステージ選択オブジェ2.png", 540, 240},
+        {"背景01.png", 640, 480},
+        {"背景02.png", 640, 480},
+        {"背景03.png", 640, 480},
+        {"背景04.png", 640, 480},
+        {"背景05.png", 640, 480},
+        {"タイトル画面.png", 640, 480},
+        {"ステージ選択背景.png", 640, 480},
+        {"ゲームオーバー.png", 640, 480},
+        {"ステージクリア.png", 640, 480},
+        {"ステージクリア2.png", 640, 480},
+        {"オールステージクリア.png", 640, 480},
+        {"一時停止.png", 640, 480},
     };
     for (const Case& c : cases) {
         const Picture p = Load(Texture(c.name));
@@ -98,9 +112,14 @@ TEST(Pictures, EachFileHasTheSizeOfItsSheet) {
 // a frame that is empty or a copy of its neighbour shows up as a vanished or
 // frozen sprite in play.
 TEST(Pictures, EveryRectangleTheGameDrawsHoldsItsOwnPicture) {
-    struct Sheet { const char* name; std::vector<Rect> rects; int min_opaque; };
+    struct Sheet {
+        const char* name;
+        std::vector<Rect> rects;
+        int min_opaque;
+    };
     std::vector<Sheet> sheets;
-    sheets.push_back({"少女.png", {{0, 0, 16, 32}, {16, 0, 16, 32}, {32, 0, 16, 32}, {48, 0, 16, 32}, {96, 0, 32, 32}}, 150});
+    sheets.push_back(
+        {"少女.png", {{0, 0, 16, 32}, {16, 0, 16, 32}, {32, 0, 16, 32}, {48, 0, 16, 32}, {96, 0, 32, 32}}, 150});
     std::vector<Rect> parts;
     for (int x = 0; x < 512; x += 32) parts.push_back({x, 0, 32, 32});
     for (int x = 0; x < 96; x += 32) parts.push_back({x, 32, 32, 32});
@@ -110,7 +129,10 @@ TEST(Pictures, EveryRectangleTheGameDrawsHoldsItsOwnPicture) {
     for (int k = 0; k < 36; ++k) balloons.push_back(k < 20 ? Rect{32 * k, 0, 32, 48} : Rect{32 * (k - 20), 48, 32, 48});
     for (int x = 512; x < 640; x += 32) balloons.push_back({x, 48, 32, 48});
     sheets.push_back({"カウントバルーン.png", balloons, 20});
-    sheets.push_back({"タイトル画面オブジェ.png", {{0, 0, 64, 64}, {64, 0, 32, 64}, {96, 0, 32, 64}, {128, 0, 32, 64}, {160, 0, 32, 64}, {192, 0, 64, 64}}, 300});
+    sheets.push_back(
+        {"タイトル画面オブジェ.png",
+         {{0, 0, 64, 64}, {64, 0, 32, 64}, {96, 0, 32, 64}, {128, 0, 32, 64}, {160, 0, 32, 64}, {192, 0, 64, 64}},
+         300});
     std::vector<Rect> buttons, custom;
     for (int k = 0; k < 30; ++k) {
         buttons.push_back({90 * (k % 6), 40 * (k / 6), 90, 40});
@@ -140,11 +162,16 @@ TEST(Pictures, EveryRectangleTheGameDrawsHoldsItsOwnPicture) {
 TEST(Pictures, SolidTilesFillTheirCellAndSpikesPointTheirWay) {
     const Picture p = Load(Texture("マップパーツ.png"));
     ASSERT_EQ(p.w, 512);
-    const Rect solid[] = {{0, 0, 32, 32}, {192, 0, 32, 32}, {224, 0, 32, 32}, {320, 0, 32, 32}, {352, 0, 32, 32},
-                          {384, 0, 32, 32}, {0, 32, 32, 32}, {32, 32, 32, 32}, {64, 32, 32, 32}};
+    const Rect solid[] = {{0, 0, 32, 32},   {192, 0, 32, 32}, {224, 0, 32, 32}, {320, 0, 32, 32}, {352, 0, 32, 32},
+                          {384, 0, 32, 32}, {0, 32, 32, 32},  {32, 32, 32, 32}, {64, 32, 32, 32}};
     for (const Rect& r : solid) EXPECT_EQ(p.Opaque(r.x, r.y, 32, 32), 32 * 32) << "tile at " << r.x << "," << r.y;
 
-    struct Spike { const char* name; int x; Rect base; Rect point; };
+    struct Spike {
+        const char* name;
+        int x;
+        Rect base;
+        Rect point;
+    };
     const Spike spikes[] = {
         {"left", 32, {31, 0, 1, 32}, {0, 0, 1, 32}},
         {"right", 64, {0, 0, 1, 32}, {31, 0, 1, 32}},
@@ -173,7 +200,8 @@ TEST(Pictures, SolidTilesFillTheirCellAndSpikesPointTheirWay) {
 // usually stands, stays fully clear; the band is see-through; the lettering
 // is solid.
 TEST(Pictures, OverlaysLeaveTheMiddleOfTheScreenClear) {
-    for (const char* name : {"ゲームオーバー.png", "ステージクリア.png", "ステージクリア2.png", "オールステージクリア.png", "一時停止.png"}) {
+    for (const char* name : {"ゲームオーバー.png", "ステージクリア.png", "ステージクリア2.png",
+                             "オールステージクリア.png", "一時停止.png"}) {
         const Picture p = Load(Texture(name));
         if (p.w != 640) continue;
         EXPECT_EQ(p.Opaque(0, 240, 640, 240), 0) << name;
@@ -187,7 +215,8 @@ TEST(Pictures, OverlaysLeaveTheMiddleOfTheScreenClear) {
         EXPECT_GT(solid, 2000) << name << ": no lettering";
         EXPECT_LT(solid + translucent, 640 * 480 / 2) << name << ": covers too much of the stage";
     }
-    for (const char* name : {"背景01.png", "背景02.png", "背景03.png", "背景04.png", "背景05.png", "タイトル画面.png", "ステージ選択背景.png"}) {
+    for (const char* name : {"背景01.png", "背景02.png", "背景03.png", "背景04.png", "背景05.png", "タイトル画面.png",
+                             "ステージ選択背景.png"}) {
         const Picture p = Load(Texture(name));
         if (p.w == 640) {
             EXPECT_EQ(p.Opaque(0, 0, 640, 480), 640 * 480) << name;
@@ -226,12 +255,14 @@ Mp3Facts ScanMp3(const std::string& bytes) {
     bool first = true;
     while (at + 4 <= bytes.size()) {
         const auto b = [&](size_t k) { return static_cast<uint8_t>(bytes[at + k]); };
-        if (b(0) != 0xff || (b(1) & 0xfe) != 0xfa) return f;  // MPEG-1 Layer III only
+        if (b(0) != 0xff || (b(1) & 0xfe) != 0xfa) return f; // MPEG-1 Layer III only
         const int bitrate = kBitrates[b(2) >> 4], rate = kRates[(b(2) >> 2) & 3];
         if (bitrate == 0 || rate == 0) return f;
         const size_t length = 144000u * bitrate / rate + ((b(2) >> 1) & 1);
-        if (first && (bytes.find("Info", at) < at + 64 || bytes.find("Xing", at) < at + 64)) f.info_frame = true;
-        else ++f.frames;
+        if (first && (bytes.find("Info", at) < at + 64 || bytes.find("Xing", at) < at + 64))
+            f.info_frame = true;
+        else
+            ++f.frames;
         first = false;
         f.rate = rate;
         at += length;
@@ -241,7 +272,7 @@ Mp3Facts ScanMp3(const std::string& bytes) {
 }
 
 struct Decoded {
-    std::vector<float> left;  // first channel, -1..1
+    std::vector<float> left; // first channel, -1..1
 };
 
 // Decodes through SDL_mixer, as the game's sound layer will.
@@ -285,11 +316,11 @@ struct SoundCase {
 };
 const SoundCase kSounds[] = {
     {"効果音/カーソル選択音.mp3", 0.03, 0.5, false}, {"効果音/カーソル決定音.mp3", 0.05, 0.8, false},
-    {"効果音/ジャンプ.mp3", 0.05, 0.8, false}, {"効果音/ハテナブロック.mp3", 0.1, 1.5, false},
-    {"効果音/アイテム入手.mp3", 0.1, 1.5, false}, {"効果音/風船入手.wav", 0.1, 1.5, false},
-    {"効果音/ブロック破壊.wav", 0.1, 1.5, false}, {"効果音/ゲームオーバー.mp3", 0.5, 4.0, false},
-    {"効果音/ステージクリア.mp3", 0.5, 4.0, false}, {"音楽/タイトルスクリーン.mp3", 20.0, 240.0, true},
-    {"音楽/ゲームBGM.mp3", 60.0, 240.0, true}, {"音楽/スタッフクレジット.mp3", 90.0, 300.0, true},
+    {"効果音/ジャンプ.mp3", 0.05, 0.8, false},       {"効果音/ハテナブロック.mp3", 0.1, 1.5, false},
+    {"効果音/アイテム入手.mp3", 0.1, 1.5, false},    {"効果音/風船入手.wav", 0.1, 1.5, false},
+    {"効果音/ブロック破壊.wav", 0.1, 1.5, false},    {"効果音/ゲームオーバー.mp3", 0.5, 4.0, false},
+    {"効果音/ステージクリア.mp3", 0.5, 4.0, false},  {"音楽/タイトルスクリーン.mp3", 20.0, 240.0, true},
+    {"音楽/ゲームBGM.mp3", 60.0, 240.0, true},       {"音楽/スタッフクレジット.mp3", 90.0, 300.0, true},
 };
 
 } // namespace
@@ -378,9 +409,9 @@ TEST(Manual, ShowsItsPicturesAndTellsTheKeys) {
         pictures += target.ends_with(".png");
     }
     EXPECT_GE(pictures, 15);
-    for (const char* text : {"自作ステージを読み込む", ".pnksd", "<kbd>Z</kbd>", "<kbd>Tab</kbd>", "<kbd>D</kbd>",
-                             "<kbd>R</kbd>", "<kbd>S</kbd>", "<kbd>X</kbd>", "<kbd>Enter</kbd>", "<kbd>Esc</kbd>",
-                             "<kbd>←</kbd>", "<kbd>→</kbd>"})
+    for (const char* text :
+         {"自作ステージを読み込む", ".pnksd", "<kbd>Z</kbd>", "<kbd>Tab</kbd>", "<kbd>D</kbd>", "<kbd>R</kbd>",
+          "<kbd>S</kbd>", "<kbd>X</kbd>", "<kbd>Enter</kbd>", "<kbd>Esc</kbd>", "<kbd>←</kbd>", "<kbd>→</kbd>"})
         EXPECT_NE(html.find(text), std::string::npos) << text;
 }
 
@@ -389,7 +420,8 @@ TEST(Manual, ShowsItsPicturesAndTellsTheKeys) {
 TEST(DataBuild, TheGameLoadsEveryFile) {
     e2e::GameDir dir;
     const std::string shot = dir.file("title.png");
-    const auto run = e2e::RunGame({"--headless", "--base-dir", dir.path(), "--frames", "3", "--screenshot", "2:" + shot}, 120);
+    const auto run =
+        e2e::RunGame({"--headless", "--base-dir", dir.path(), "--frames", "3", "--screenshot", "2:" + shot}, 120);
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.err.find("読み込みに失敗"), std::string::npos) << run.err;
     const Picture title = Load(shot);

@@ -84,9 +84,8 @@ TEST(FrontEndGame, HowToPlayOpensTheManualAndStays) {
 TEST(FrontEndGame, StageSelectWrapsAndLockedStagesWait) {
     GameRun run;
     // Press 0: title Enter; press 1: menu Enter, the select screen at index 0.
-    const std::vector<std::string> moves = {"Right", "Right", "Up",   "Down", "Down", "Left", "Left",
-                                            "Left",  "Left",  "Left", "Left", "Left", "Left", "Left",
-                                            "Right", "Right"};
+    const std::vector<std::string> moves = {"Right", "Right", "Up",   "Down", "Down", "Left", "Left",  "Left",
+                                            "Left",  "Left",  "Left", "Left", "Left", "Left", "Right", "Right"};
     const int want[] = {1, 2, 26, 2, 8, 7, 6, 5, 4, 3, 2, 1, 0, 29, 0, 1};
     std::vector<std::string> presses = {"Enter", "Enter"};
     presses.insert(presses.end(), moves.begin(), moves.end());

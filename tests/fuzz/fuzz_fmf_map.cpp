@@ -51,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DeathState = 2;
         LoadBuiltInStage();
         CheckLoadedStage();
-    } catch (const fuzz::Refused&) {
-    }
+    } catch (const fuzz::Refused&) {}
     DeathState = 0;
     return 0;
 }

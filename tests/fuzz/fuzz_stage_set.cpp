@@ -30,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CustomStageSetAccess(1);
         DeathState = 2;
         CustomStageSetAccess(1);
-    } catch (const fuzz::Refused&) {
-    }
+    } catch (const fuzz::Refused&) {}
     DeathState = 0;
     return 0;
 }

@@ -101,22 +101,21 @@ TEST(BadInput, BuiltInMapsAndTexts) {
         {"height 46", Fmf(300, 20, 46, cells), "<none>", {Refused, LoadFailed}},
         {"width and height INT_MAX", Fmf(300, INT32_MAX, INT32_MAX, cells), "<none>", {Refused, LoadFailed}},
         // A data size that disagrees with width x height.
-        {"more data than the grid, start beyond its rows", Fmf(600, 20, 15, late_start), "<none>",
-         {Refused, NoStart}},
+        {"more data than the grid, start beyond its rows", Fmf(600, 20, 15, late_start), "<none>", {Refused, NoStart}},
         {"more data than the grid", Fmf(600, 20, 15, cells + std::string(300, '\x03')), "<none>", {0, nullptr}},
         {"less data than the grid", Fmf(300, 20, 30, cells), "<none>", {0, nullptr}},
         {"9000 cells in one column", Fmf(9000, 1, 45, one_column), "<none>", {0, nullptr}},
         {"bytes after the data", good + std::string(5000, '\x07'), "<none>", {0, nullptr}},
-        {"no goal", Fmf(300, 20, 15, std::string(cells).replace(13 * 20 + 5, 1, 1, '\0')), "<none>",
-         {Refused, NoGoal}},
+        {"no goal", Fmf(300, 20, 15, std::string(cells).replace(13 * 20 + 5, 1, 1, '\0')), "<none>", {Refused, NoGoal}},
         // Sign texts: no terminator, odd byte counts, far too long, too many.
         {"text of one byte", good, "A", {0, nullptr}},
         {"text of an odd byte count", good, hard::Utf16("abc def") + "x", {0, nullptr}},
         {"text of a byte-order mark alone", good, hard::Utf16(""), {0, nullptr}},
         {"text field of 5000 units", good, hard::Utf16(std::string(5000, 'w')), {0, nullptr}},
-        {"text without byte-order mark or separators", good, hard::Utf16(std::string(700, 'q'), false),
-         {0, nullptr}},
-        {"text of 400 fields", good, hard::Utf16([] {
+        {"text without byte-order mark or separators", good, hard::Utf16(std::string(700, 'q'), false), {0, nullptr}},
+        {"text of 400 fields",
+         good,
+         hard::Utf16([] {
              std::string t;
              for (int k = 0; k < 400; ++k) t += "f\r\n";
              return t;
@@ -262,8 +261,8 @@ TEST(BadInput, SaveFilePermissions) {
         if (c.save_exists) chmod(save.c_str(), c.save_mode);
         chmod(dir.path().c_str(), c.folder_mode);
 
-        std::vector<std::string> args = {"--headless", "--no-draw", "--base-dir", dir.path(), "--frames", "240",
-                                         "--input", dir.file("keys.txt")};
+        std::vector<std::string> args = {"--headless", "--no-draw", "--base-dir", dir.path(),
+                                         "--frames",   "240",       "--input",    dir.file("keys.txt")};
         if (c.clear_stage_one) args.insert(args.end(), {"--stage", "1"});
         const e2e::RunResult run = hard::RunGameUnprivileged(args);
         ExpectOutcome(run, c.want, c.name);
@@ -299,8 +298,9 @@ TEST(BadInput, MissingDataFilesOneByOne) {
         const std::string kept = dir.file("kept");
         fs::rename(file, kept);
         // A stage is loaded after the fade of its start, some 50 frames in.
-        std::vector<std::string> args = {"--headless", "--no-draw", "--base-dir", dir.path(), "--frames",
-                                         stage_file ? "90" : "20", "--input", dir.file("keys.txt")};
+        std::vector<std::string> args = {"--headless", "--no-draw",         "--base-dir",
+                                         dir.path(),   "--frames",          stage_file ? "90" : "20",
+                                         "--input",    dir.file("keys.txt")};
         if (stage_file) args.insert(args.end(), {"--stage", "1"});
         ExpectOutcome(e2e::RunGame(args, 120), want, "without " + file.string());
         fs::rename(kept, file);

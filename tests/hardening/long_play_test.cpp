@@ -92,8 +92,10 @@ std::string RandomKeys(uint32_t seed, long long frames) {
             continue;
         }
         const int walk = static_cast<int>(random() % 100);
-        if (walk < 35) add("Left");
-        else if (walk < 80) add("Right");
+        if (walk < 35)
+            add("Left");
+        else if (walk < 80)
+            add("Right");
         if (chance(40)) add("Z");
         if (chance(15)) add("R"), length = std::min(length, 10);
         script += std::to_string(frame) + " " + (keys.empty() ? "-" : keys) + "\n";
@@ -187,8 +189,7 @@ void CheckRestored(long long frame) {
 void WriteSummary() {
     std::FILE* out = std::fopen(Long.summary_path.c_str(), "w");
     if (!out) return;
-    std::fprintf(out, "%lld %lld %lld %lld %lld\n", Long.frames, Long.deaths, Long.retries, Long.pauses,
-                 Long.clears);
+    std::fprintf(out, "%lld %lld %lld %lld %lld\n", Long.frames, Long.deaths, Long.retries, Long.pauses, Long.clears);
     std::fclose(out);
 }
 
@@ -233,9 +234,9 @@ void AfterFrame(long long frame) {
     Long.previous_death = DeathState;
 
     ++Long.frames_in_slot;
-    const bool screen = FadeActive == 0 && (SceneState == Playing || SceneState == Credits ||
-                                            SceneState == TitleScreen || SceneState == StageSelect ||
-                                            SceneState == CustomSelect || SceneState == MainMenu);
+    const bool screen =
+        FadeActive == 0 && (SceneState == Playing || SceneState == Credits || SceneState == TitleScreen ||
+                            SceneState == StageSelect || SceneState == CustomSelect || SceneState == MainMenu);
     if (Long.frames_in_slot >= Long.frames_per_stage && screen) {
         if (++Long.slot >= Long.stages.size()) {
             WriteSummary();
@@ -261,9 +262,17 @@ PlayResult PlayStages(const e2e::GameDir& dir, std::vector<StageFile> stages, bo
     e2e::WriteFile(dir.file("keys.txt"), RandomKeys(seed, total + 1000));
     const std::string summary = dir.file("summary.txt");
     const std::string err_path = dir.file("stderr.txt");
-    std::vector<std::string> args = {"porunka", "--headless", "--no-draw", "--base-dir", dir.path(),
-                                     "--input", dir.file("keys.txt"), "--seed", std::to_string(seed),
-                                     "--frames", std::to_string(total + 1000)};
+    std::vector<std::string> args = {"porunka",
+                                     "--headless",
+                                     "--no-draw",
+                                     "--base-dir",
+                                     dir.path(),
+                                     "--input",
+                                     dir.file("keys.txt"),
+                                     "--seed",
+                                     std::to_string(seed),
+                                     "--frames",
+                                     std::to_string(total + 1000)};
     if (custom)
         args.insert(args.end(), {"--stage-set", set, "--custom-stage", std::to_string(stages.front().number)});
     else
@@ -301,8 +310,8 @@ PlayResult PlayStages(const e2e::GameDir& dir, std::vector<StageFile> stages, bo
     if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
     result.err += e2e::ReadFile(err_path);
     if (std::FILE* in = std::fopen(summary.c_str(), "r")) {
-        if (std::fscanf(in, "%lld %lld %lld %lld %lld", &result.frames, &result.deaths, &result.retries,
-                        &result.pauses, &result.clears) != 5)
+        if (std::fscanf(in, "%lld %lld %lld %lld %lld", &result.frames, &result.deaths, &result.retries, &result.pauses,
+                        &result.clears) != 5)
             result.frames = 0;
         std::fclose(in);
     }
@@ -316,8 +325,8 @@ void ExpectLongPlay(const PlayResult& r, size_t stage_count) {
     EXPECT_GT(r.deaths, static_cast<long long>(stage_count)) << r.err;
     EXPECT_GT(r.retries, static_cast<long long>(stage_count)) << r.err;
     EXPECT_GT(r.pauses, static_cast<long long>(stage_count)) << r.err;
-    std::printf("%zu stages, %lld frames: %lld deaths, %lld retries checked, %lld pauses, %lld clears\n",
-                stage_count, r.frames, r.deaths, r.retries, r.pauses, r.clears);
+    std::printf("%zu stages, %lld frames: %lld deaths, %lld retries checked, %lld pauses, %lld clears\n", stage_count,
+                r.frames, r.deaths, r.retries, r.pauses, r.clears);
 }
 
 TEST(LongPlay, EveryBuiltInStage) {

@@ -23,7 +23,8 @@ TEST(KeyScript, ParsesWellFormedScripts) {
         {"one key per line", "0 Z\n12 Left\n", {{0, {KeyZ}}, {12, {KeyLeft}}}},
         {"keys joined with +", "5 Right+Z+Enter\n", {{5, {KeyRight, KeyZ, KeyEnter}}}},
         {"trailing comment, tabs, CRLF", "3\tX # back\r\n4 - \r\n", {{3, {KeyX}}, {4, {}}}},
-        {"every key name", "0 Escape+Enter+Z+X+R+S+D+Tab+Left+Right+Up+Down\n",
+        {"every key name",
+         "0 Escape+Enter+Z+X+R+S+D+Tab+Left+Right+Up+Down\n",
          {{0, {KeyEscape, KeyEnter, KeyZ, KeyX, KeyR, KeyS, KeyD, KeyTab, KeyLeft, KeyRight, KeyUp, KeyDown}}}},
         {"no final newline, big frame", "0 -\n100000 Escape", {{0, {}}, {100000, {KeyEscape}}}},
     };
@@ -88,9 +89,9 @@ TEST(KeyTable, NamesScanCodesAndSdlKeysAgree) {
         SDL_Scancode sdl;
     };
     const Row rows[] = {
-        {1, "Escape", SDL_SCANCODE_ESCAPE}, {15, "Tab", SDL_SCANCODE_TAB},     {19, "R", SDL_SCANCODE_R},
-        {28, "Enter", SDL_SCANCODE_RETURN}, {31, "S", SDL_SCANCODE_S},         {32, "D", SDL_SCANCODE_D},
-        {44, "Z", SDL_SCANCODE_Z},          {45, "X", SDL_SCANCODE_X},         {200, "Up", SDL_SCANCODE_UP},
+        {1, "Escape", SDL_SCANCODE_ESCAPE}, {15, "Tab", SDL_SCANCODE_TAB},      {19, "R", SDL_SCANCODE_R},
+        {28, "Enter", SDL_SCANCODE_RETURN}, {31, "S", SDL_SCANCODE_S},          {32, "D", SDL_SCANCODE_D},
+        {44, "Z", SDL_SCANCODE_Z},          {45, "X", SDL_SCANCODE_X},          {200, "Up", SDL_SCANCODE_UP},
         {203, "Left", SDL_SCANCODE_LEFT},   {205, "Right", SDL_SCANCODE_RIGHT}, {208, "Down", SDL_SCANCODE_DOWN},
     };
     std::set<int> sdl_keys;

@@ -121,8 +121,8 @@ TEST_F(Headless, ScreenshotShowsWhatWasDrawn) {
     StartFrameNumbering();
 
     ClearScreen();
-    DrawRectangle(10, 10, 20, 20, ColorOf(255, 0, 0), 1);  // covers 10..19
-    DrawRectangle(40, 10, 50, 20, ColorOf(0, 0, 255), 0);  // outline only
+    DrawRectangle(10, 10, 20, 20, ColorOf(255, 0, 0), 1); // covers 10..19
+    DrawRectangle(40, 10, 50, 20, ColorOf(0, 0, 255), 0); // outline only
     DrawImage(100, 100, sheet, 1);                        // see-through pixels stay black
     DrawImage(100, 110, sheet, 0);                        // drawn solid: the hidden green shows
     DrawImageRegion(200, 100, 0, 1, 4, 1, sheet, 1, 0);   // R G B W
@@ -131,10 +131,10 @@ TEST_F(Headless, ScreenshotShowsWhatWasDrawn) {
     SetBlendMode(1, 128);
     DrawRectangle(60, 10, 70, 20, ColorOf(255, 255, 255), 1);
     DrawImage(100, 120, sheet, 1);
-    SetBlendMode(1, 999);                                 // clamped to 255: solid
+    SetBlendMode(1, 999); // clamped to 255: solid
     DrawRectangle(80, 10, 90, 20, ColorOf(0, 255, 0), 1);
     SetBlendMode(0, 0);
-    DrawRectangle(0, 470, 5, 480, ColorOf(1, 2, 3), 1);   // opaque again despite opacity 0
+    DrawRectangle(0, 470, 5, 480, ColorOf(1, 2, 3), 1); // opaque again despite opacity 0
     FlipScreen();
     ClearScreen();
     FlipScreen();
@@ -363,8 +363,8 @@ TEST_F(Headless, ScriptedKeysFollowFrameNumbersAndRecordReplaysThem) {
         seen.push_back(keys);
         FlipScreen();
     }
-    const std::vector<std::string> want = {"", "", "ZRightZRight", "RightRight", "RightRight", "", "EscapeEscape",
-                                           "EscapeEscape"};
+    const std::vector<std::string> want = {"",           "", "ZRightZRight", "RightRight",
+                                           "RightRight", "", "EscapeEscape", "EscapeEscape"};
     EXPECT_EQ(seen, want);
     EndKit();
     EXPECT_EQ(e2e::ReadFile(dir.file("out.keys")), "0 -\n2 Z+Right\n3 Right\n5 -\n6 Escape\n");

@@ -89,8 +89,9 @@ TEST(WindowRun, ScreenshotMatchesTheHeadlessRun) {
     if (!e2e::FileExists(xvfb)) GTEST_SKIP() << "no virtual X server";
     e2e::GameDir dir;
     std::string game = e2e::GameBinDir() + "/porunka";
-    auto window = e2e::Run(xvfb, {"-a", "-s", "-screen 0 1024x768x24", game, "--windowed", "--frames", "20",
-                                  "--base-dir", dir.path(), "--seed", "1", "--screenshot", "19:" + dir.file("w.png")},
+    auto window = e2e::Run(xvfb,
+                           {"-a", "-s", "-screen 0 1024x768x24", game, "--windowed", "--frames", "20", "--base-dir",
+                            dir.path(), "--seed", "1", "--screenshot", "19:" + dir.file("w.png")},
                            120);
     ASSERT_EQ(window.exit_code, 0) << window.err;
     auto headless = e2e::RunGame({"--headless", "--frames", "20", "--base-dir", dir.path(), "--seed", "1",

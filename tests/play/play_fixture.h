@@ -24,25 +24,44 @@ inline int LegendCode(char ch, const std::map<char, int>& extra) {
     auto it = extra.find(ch);
     if (it != extra.end()) return it->second;
     switch (ch) {
-    case '.': return 0;
-    case '#': return 3;
-    case 'I': return 191;
-    case 'B': return 188;
-    case '?': return 4;
-    case 'o': return 5;
-    case '<': return 16;
-    case '>': return 17;
-    case '^': return 18;
-    case 'v': return 19;
-    case 'G': return 2;
-    case 'K': return 93;
-    case 'k': return 94;
-    case 'L': return 90;
-    case 'l': return 91;
-    case 'S': return 176;
-    case 'U': return 180;
-    case 'u': return 184;
-    case 'H': return 190;
+    case '.':
+        return 0;
+    case '#':
+        return 3;
+    case 'I':
+        return 191;
+    case 'B':
+        return 188;
+    case '?':
+        return 4;
+    case 'o':
+        return 5;
+    case '<':
+        return 16;
+    case '>':
+        return 17;
+    case '^':
+        return 18;
+    case 'v':
+        return 19;
+    case 'G':
+        return 2;
+    case 'K':
+        return 93;
+    case 'k':
+        return 94;
+    case 'L':
+        return 90;
+    case 'l':
+        return 91;
+    case 'S':
+        return 176;
+    case 'U':
+        return 180;
+    case 'u':
+        return 184;
+    case 'H':
+        return 190;
     }
     ADD_FAILURE() << "no legend for '" << ch << "'";
     return 0;
@@ -75,7 +94,8 @@ inline void BuildStage(std::initializer_list<std::string> rows, bool custom = fa
     TileCode* grid = PlayGrid();
     int j = 0;
     for (const std::string& r : rows) {
-        for (int i = 0; i < static_cast<int>(r.size()); ++i) grid[i * 45 + j] = static_cast<TileCode>(LegendCode(r[i], extra));
+        for (int i = 0; i < static_cast<int>(r.size()); ++i)
+            grid[i * 45 + j] = static_cast<TileCode>(LegendCode(r[i], extra));
         ++j;
     }
 }

@@ -182,7 +182,7 @@ TEST(PlayerBalloon, CountFramesFromTheTimer) {
         int src_x, src_y;
     };
     const Case cases[] = {
-        {359, true, 160, 0}, {719, true, 352, 0},  {1439, true, 96, 48}, {2159, true, 480, 48},
+        {359, true, 160, 0},   {719, true, 352, 0}, {1439, true, 96, 48}, {2159, true, 480, 48},
         {2160, true, 480, 48}, {2161, false, 0, 0}, {60, true, 0, 0},     {61, true, 32, 0},
     };
     for (const Case& c : cases) {
@@ -332,10 +332,10 @@ TEST(RoomChange, ThresholdsAreStrictAndLaterTestsWin) {
         int want_ox, want_oy;
     };
     const Case cases[] = {
-        {632.0f, 100, ScrollNone, 0, 0},   {632.5f, 100, ScrollRight, -8, 0}, {-8.0f, 100, ScrollNone, 0, 0},
-        {-8.5f, 100, ScrollLeft, 8, 0},    {100, 464.0f, ScrollNone, 0, 0},   {100, 464.5f, ScrollDown, 0, -8},
-        {100, -16.0f, ScrollNone, 0, 0},   {100, -16.5f, ScrollUp, 0, 8},     {700, 500, ScrollDown, 0, -8},
-        {-20, 500, ScrollDown, 0, -8},     {700, -20, ScrollUp, 0, 8},        {-20, 100, ScrollLeft, 8, 0},
+        {632.0f, 100, ScrollNone, 0, 0}, {632.5f, 100, ScrollRight, -8, 0}, {-8.0f, 100, ScrollNone, 0, 0},
+        {-8.5f, 100, ScrollLeft, 8, 0},  {100, 464.0f, ScrollNone, 0, 0},   {100, 464.5f, ScrollDown, 0, -8},
+        {100, -16.0f, ScrollNone, 0, 0}, {100, -16.5f, ScrollUp, 0, 8},     {700, 500, ScrollDown, 0, -8},
+        {-20, 500, ScrollDown, 0, -8},   {700, -20, ScrollUp, 0, 8},        {-20, 100, ScrollLeft, 8, 0},
     };
     for (const Case& c : cases) {
         FloorStage();

@@ -280,10 +280,10 @@ TEST(TileEffects, NarrowZonesOfGoalSignAndKey) {
         bool fires;
     };
     const Case cases[] = {
-        {"goal: left edge open", 'G', 32, 32, false},  {"goal: just inside", 'G', 32.5f, 32, true},
-        {"goal: right end open", 'G', 48, 32, false},  {"goal: height band", 'G', 40, 59.5f, true},
-        {"goal: below the band", 'G', 40, 60, false},  {"sign: just inside", 'S', 47.5f, 5, true},
-        {"sign: left edge open", 'S', 32, 32, false},  {"key: left end open", 'K', 22, 32, false},
+        {"goal: left edge open", 'G', 32, 32, false},    {"goal: just inside", 'G', 32.5f, 32, true},
+        {"goal: right end open", 'G', 48, 32, false},    {"goal: height band", 'G', 40, 59.5f, true},
+        {"goal: below the band", 'G', 40, 60, false},    {"sign: just inside", 'S', 47.5f, 5, true},
+        {"sign: left edge open", 'S', 32, 32, false},    {"key: left end open", 'K', 22, 32, false},
         {"key: just inside left", 'K', 22.5f, 32, true}, {"key: right end open", 'K', 58, 32, false},
     };
     for (const Case& c : cases) {

@@ -125,25 +125,81 @@ TEST(Bouncers, ReboundFromExposedFaces) {
     const Case cases[] = {
         {"under a ceiling it turns down, flush",
          {"..........", "..........", "##########", "..........", ".........."},
-         100, 100, -4, -4, 2, 92, 96, -4, 4},
+         100,
+         100,
+         -4,
+         -4,
+         2,
+         92,
+         96,
+         -4,
+         4},
         {"just below the rebound band nothing yet",
          {"..........", "..........", "##########", "..........", ".........."},
-         100, 100, -4, -4, 1, 96, 96, -4, -4},
+         100,
+         100,
+         -4,
+         -4,
+         1,
+         96,
+         96,
+         -4,
+         -4},
         {"inside a region of one code nothing rebounds",
          {"..........", ".####.....", ".####.....", ".####.....", ".####....."},
-         70, 66, -4, -4, 1, 66, 62, -4, -4},
+         70,
+         66,
+         -4,
+         -4,
+         1,
+         66,
+         62,
+         -4,
+         -4},
         {"another solid code is another surface",
          {"..........", ".####.....", ".HHHH.....", ".####.....", ".####....."},
-         70, 66, -4, -4, 1, 66, 64, -4, 4},
+         70,
+         66,
+         -4,
+         -4,
+         1,
+         66,
+         64,
+         -4,
+         4},
         {"the invisible 190 is solid",
          {"..........", "..........", "..H.......", "..........", ".........."},
-         64, 100, -4, -4, 2, 56, 96, -4, 4},
+         64,
+         100,
+         -4,
+         -4,
+         2,
+         56,
+         96,
+         -4,
+         4},
         {"ice is not solid for bouncers",
          {"..........", "..........", "..I.......", "..........", ".........."},
-         64, 100, -4, -4, 2, 56, 92, -4, -4},
+         64,
+         100,
+         -4,
+         -4,
+         2,
+         56,
+         92,
+         -4,
+         -4},
         {"a corner of two cells turns both ways",
          {"..........", "##########", "#.........", "#.........", "#........."},
-         34, 66, -4, -4, 1, 32, 64, 4, 4},
+         34,
+         66,
+         -4,
+         -4,
+         1,
+         32,
+         64,
+         4,
+         4},
     };
     for (const Case& c : cases) {
         ResetAllGlobals();
@@ -199,8 +255,8 @@ TEST(TrapTileAt, ClampsIntoTheStage) {
         int want;
     };
     const Case cases[] = {
-        {false, -5, -5, 11}, {false, 9, 7, 22}, {false, 40, 40, 22}, {false, 9, -1, 33}, {false, 3, 2, 44},
-        {true, 70, 50, 55},  {true, 59, 44, 55}, {true, -1, 100, 66},
+        {false, -5, -5, 11}, {false, 9, 7, 22},  {false, 40, 40, 22}, {false, 9, -1, 33},
+        {false, 3, 2, 44},   {true, 70, 50, 55}, {true, 59, 44, 55},  {true, -1, 100, 66},
     };
     for (const Case& c : cases) {
         EmptyStage(10, 8, c.custom);
@@ -404,8 +460,10 @@ TEST(TrapPass, HaltedFramesKeepObjectsStillAndBouncersHarmless) {
 TEST(TrapPass, HazardsBurstTheBalloonBouncersDoNot) {
     for (bool bouncer : {false, true}) {
         EmptyStage(20, 15);
-        if (bouncer) AddBouncer(96, 96, 0, 0);
-        else AddHazard(161, 3, 3);
+        if (bouncer)
+            AddBouncer(96, 96, 0, 0);
+        else
+            AddHazard(161, 3, 3);
         const float X = bouncer ? 96 : 100;
         Player.mode = Balloon;
         Player.balloon_timer = 100;

@@ -22,15 +22,15 @@ inline std::string OneRoomStage(const std::vector<std::string>& cells, const std
 
 // start, sign, key 1, lock 1, a fixed spike, goal.
 inline std::string TrapStage() {
-    return OneRoomStage({"##", "S ", "s1", "K1", "..", "L1", "..", "..", "^^", "..", "..", "..", "..", "..", "..",
-                         "..", "..", "..", "G ", "##"},
+    return OneRoomStage({"##", "S ", "s1", "K1", "..", "L1", "..", "..", "^^", "..",
+                         "..", "..", "..", "..", "..", "..", "..", "..", "G ", "##"},
                         "sign 1.1 かぎをひろってね\n");
 }
 
 // The goal three cells right of the start.
 inline std::string GoalStage() {
-    return OneRoomStage({"##", "S ", "..", "..", "G ", "..", "..", "..", "..", "..", "..", "..", "..", "..", "..",
-                         "..", "..", "..", "..", "##"});
+    return OneRoomStage({"##", "S ", "..", "..", "G ", "..", "..", "..", "..", "..",
+                         "..", "..", "..", "..", "..", "..", "..", "..", "..", "##"});
 }
 
 struct GameRun {
@@ -52,9 +52,17 @@ struct GameRun {
     // Runs the game for `frames` frames with `keys` as its key script.
     void Play(const std::string& keys, int frames, std::vector<std::string> extra = {}) {
         e2e::WriteFile(dir.file("keys.txt"), keys);
-        std::vector<std::string> args = {"--headless", "--base-dir", dir.path(), "--input", dir.file("keys.txt"),
-                                         "--trace", dir.file("trace.jsonl"), "--frames", std::to_string(frames),
-                                         "--seed", "7"};
+        std::vector<std::string> args = {"--headless",
+                                         "--base-dir",
+                                         dir.path(),
+                                         "--input",
+                                         dir.file("keys.txt"),
+                                         "--trace",
+                                         dir.file("trace.jsonl"),
+                                         "--frames",
+                                         std::to_string(frames),
+                                         "--seed",
+                                         "7"};
         args.insert(args.end(), extra.begin(), extra.end());
         result = e2e::RunGame(args);
         trace = e2e::ReadTrace(dir.file("trace.jsonl"));

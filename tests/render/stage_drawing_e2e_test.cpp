@@ -13,8 +13,8 @@ std::string StageWithAirCells(const std::string& cells) {
     std::string source = GoalStage();
     const std::string empty_row = "|##" + std::string(36, '.') + "##|\n";
     size_t at = 0;
-    for (int r = 0; r <= 5; ++r) at = source.find('\n', at) + 1;  // start of row 6 in the text
-    at -= empty_row.size();                                         // row 5
+    for (int r = 0; r <= 5; ++r) at = source.find('\n', at) + 1; // start of row 6 in the text
+    at -= empty_row.size();                                      // row 5
     source.replace(at + 1 + 8, cells.size(), cells);
     return source;
 }
@@ -39,10 +39,8 @@ TEST(StageDrawingGame, HiddenCellsLookLikeEmptyOnes) {
         bool looks_empty;
     };
     const Case cases[] = {
-        {"trap triggers", "l0r1u2d3", true},
-        {"respawn markers and direction cells", "R0R5t>T^", true},
-        {"codes without a tile", "BEC0FF", true},
-        {"a block shows", "##", false},
+        {"trap triggers", "l0r1u2d3", true},      {"respawn markers and direction cells", "R0R5t>T^", true},
+        {"codes without a tile", "BEC0FF", true}, {"a block shows", "##", false},
         {"a balloon item shows", "b1", false},
     };
     for (const Case& c : cases) {

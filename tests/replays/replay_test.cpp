@@ -13,8 +13,8 @@
 namespace {
 
 struct ReplayTarget {
-    std::string name;        // for messages
-    std::string keys_path;   // data/replays/...
+    std::string name;      // for messages
+    std::string keys_path; // data/replays/...
     std::vector<std::string> stage_args;
 };
 
@@ -45,16 +45,15 @@ std::string PlayReplay(const ReplayTarget& target) {
         e2e::WriteFile(base.file(set_name), e2e::ReadFile(e2e::GameBinDir() + "/" + set_name));
 
     const long long frames = LastScriptFrame(target.keys_path) + 1200;
-    std::vector<std::string> args = {"--headless", "--no-draw", "--input", target.keys_path, "--trace",
-                                     base.file("t.jsonl"), "--frames", std::to_string(frames), "--base-dir",
-                                     base.path()};
+    std::vector<std::string> args = {"--headless", "--no-draw",          "--input",  target.keys_path,
+                                     "--trace",    base.file("t.jsonl"), "--frames", std::to_string(frames),
+                                     "--base-dir", base.path()};
     for (const auto& a : target.stage_args) args.push_back(a == "@SET@" ? base.file(set_name) : a);
 
     const auto run = e2e::RunGame(args, 300);
     if (run.exit_code != 0) return "the game ended with code " + std::to_string(run.exit_code) + ": " + run.err;
     for (const auto& line : e2e::ReadTrace(base.file("t.jsonl"))) {
-        if (line["death_state"].i() != 0)
-            return "the girl missed at frame " + std::to_string(line["frame"].i());
+        if (line["death_state"].i() != 0) return "the girl missed at frame " + std::to_string(line["frame"].i());
         if (line["clear_state"].i() == 2) return "";
     }
     return "the stage was not cleared within " + std::to_string(frames) + " frames";

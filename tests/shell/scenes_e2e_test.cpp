@@ -66,10 +66,10 @@ std::string SmallStageSet() {
 // 100, and the overlay goes from nearly clear to black and back.
 TEST(Fades, StageStartFadesOutAndInFiftyTwoFramesEach) {
     GameDir dir;
-    const auto run = RunGame(Headless(dir, {"--stage", "1", "--frames", "110", "--screenshot",
-                                            "0:" + dir.file("f0.png"), "--screenshot", "51:" + dir.file("f51.png"),
-                                            "--screenshot", "52:" + dir.file("f52.png"), "--screenshot",
-                                            "103:" + dir.file("f103.png")}));
+    const auto run =
+        RunGame(Headless(dir, {"--stage", "1", "--frames", "110", "--screenshot", "0:" + dir.file("f0.png"),
+                               "--screenshot", "51:" + dir.file("f51.png"), "--screenshot", "52:" + dir.file("f52.png"),
+                               "--screenshot", "103:" + dir.file("f103.png")}));
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const auto trace = ReadTrace(dir.file("t.jsonl"));
     ASSERT_EQ(trace.size(), 110u);
@@ -127,9 +127,9 @@ TEST(Scenes, TitleEnterAndTheMenuShareOnePass) {
 TEST(KeyScripts, RecordedKeysReplayToTheSameTrace) {
     GameDir dir;
     WriteFile(dir.file("k.keys"), "0 -\n104 Right\n150 Right+Z\n160 Right\n230 Left+Z\n240 -\n300 Z\n301 -\n");
-    const auto first = RunGame({"--headless", "--base-dir", dir.path(), "--stage", "1", "--frames", "400", "--input",
-                                dir.file("k.keys"), "--record", dir.file("rec.keys"), "--trace", dir.file("a.jsonl"),
-                                "--seed", "3"});
+    const auto first =
+        RunGame({"--headless", "--base-dir", dir.path(), "--stage", "1", "--frames", "400", "--input",
+                 dir.file("k.keys"), "--record", dir.file("rec.keys"), "--trace", dir.file("a.jsonl"), "--seed", "3"});
     ASSERT_EQ(first.exit_code, 0) << first.err;
     const auto second = RunGame({"--headless", "--base-dir", dir.path(), "--stage", "1", "--frames", "400", "--input",
                                  dir.file("rec.keys"), "--trace", dir.file("b.jsonl"), "--seed", "3"});
@@ -148,9 +148,9 @@ TEST(Random, SeedFixesTheRandomNumbers) {
     GameDir dir;
     WriteFile(dir.file("set.pnksd"), SmallStageSet());
     auto background = [&](std::vector<std::string> seed) {
-        std::vector<std::string> args = {"--headless", "--no-draw", "--base-dir", dir.path(), "--stage-set",
-                                         dir.file("set.pnksd"), "--custom-stage", "1", "--frames", "2",
-                                         "--trace", dir.file("t.jsonl")};
+        std::vector<std::string> args = {
+            "--headless",     "--no-draw", "--base-dir", dir.path(), "--stage-set", dir.file("set.pnksd"),
+            "--custom-stage", "1",         "--frames",   "2",        "--trace",     dir.file("t.jsonl")};
         args.insert(args.end(), seed.begin(), seed.end());
         const auto run = RunGame(args);
         EXPECT_EQ(run.exit_code, 0) << run.err;

@@ -102,7 +102,7 @@ TEST(Start, ShortSaveFileKeepsDefaultsPastItsEnd) {
     const auto run = RunHeadless(dir, {"--trace", dir.file("t.jsonl")}, 1);
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const Json last = ReadTrace(dir.file("t.jsonl")).back();
-    const int expected_open[32] = {1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    const int expected_open[32] = {1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   0,
                                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255};
     for (int k = 0; k < 32; ++k) EXPECT_EQ(last["open"][k].i(), expected_open[k]) << "byte " << k;
     const int expected_options[4] = {1, 1, 0, 1};
@@ -194,8 +194,8 @@ TEST(CommandLine, BadOptionsAndScriptsTable) {
 TEST(CommandLine, HelpListsTheOptions) {
     const auto run = RunGame({"--help"}, 30);
     EXPECT_EQ(run.exit_code, 0);
-    for (const char* option : {"--headless", "--no-draw", "--frames", "--input", "--record", "--trace", "--screenshot",
-                               "--base-dir", "--seed", "--stage", "--stage-set", "--custom-stage", "--windowed",
-                               "--fullscreen"})
+    for (const char* option :
+         {"--headless", "--no-draw", "--frames", "--input", "--record", "--trace", "--screenshot", "--base-dir",
+          "--seed", "--stage", "--stage-set", "--custom-stage", "--windowed", "--fullscreen"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }

@@ -130,7 +130,8 @@ TEST_P(SolvableStageTest, SolvedRunClearsTheStageInTheGame) {
     const SolvableStage& stage = GetParam();
     e2e::TempDir dir;
     const std::string script = dir.file("run.keys");
-    const e2e::RunResult solved = e2e::RunStageTool({"solve", StagePath(stage.name), "--out", script, "--seconds", "10"});
+    const e2e::RunResult solved =
+        e2e::RunStageTool({"solve", StagePath(stage.name), "--out", script, "--seconds", "10"});
     ASSERT_EQ(solved.exit_code, 0) << solved.out << solved.err;
     EXPECT_LT(Figure(solved.out, R"(frames simulated in ([0-9.]+) s)"), 10.0);
     const int frames = static_cast<int>(Figure(solved.out, R"(cleared in (\d+) frames)"));
@@ -165,7 +166,8 @@ TEST(Solver, StageWithoutAPathIsReportedWithinItsLimit) {
 TEST(Solver, SolvingTwiceWritesTheSameScript) {
     e2e::TempDir dir;
     for (const char* name : {"balloon", "bait"}) {
-        const std::string first = dir.file(std::string(name) + "1.keys"), second = dir.file(std::string(name) + "2.keys");
+        const std::string first = dir.file(std::string(name) + "1.keys"),
+                          second = dir.file(std::string(name) + "2.keys");
         ASSERT_EQ(e2e::RunStageTool({"solve", StagePath(name), "--out", first}).exit_code, 0);
         ASSERT_EQ(e2e::RunStageTool({"solve", StagePath(name), "--out", second}).exit_code, 0);
         EXPECT_EQ(e2e::ReadFile(first), e2e::ReadFile(second)) << name;
@@ -264,9 +266,9 @@ TEST_F(StageSetTest, StageOfASetIsSolvedForTheCustomStageStart) {
 
     e2e::GameDir game;
     const std::string trace = game.file("trace.jsonl");
-    const e2e::RunResult run = e2e::RunGame({"--headless", "--no-draw", "--base-dir", game.path(), "--stage-set", set,
-                                             "--custom-stage", "3", "--input", script, "--trace", trace, "--frames",
-                                             "5000"});
+    const e2e::RunResult run =
+        e2e::RunGame({"--headless", "--no-draw", "--base-dir", game.path(), "--stage-set", set, "--custom-stage", "3",
+                      "--input", script, "--trace", trace, "--frames", "5000"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const Play play = ReadPlay(trace);
     EXPECT_TRUE(play.cleared);

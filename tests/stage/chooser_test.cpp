@@ -30,10 +30,11 @@ TEST(Chooser, OpensASetFromAFolder) {
     // In the game's folder the list is: Data/, sets/, then the files. Down to
     // sets/, Enter opens it; Tab to the *.pnksd type leaves mine.pnksd alone
     // (notes.txt sorts after it, the cursor stays on it); Enter picks it.
-    e2e::WriteFile(game.file("keys"), OpenChooser +
-                                          "110 Down\n115 -\n120 Enter\n125 -\n130 Tab\n135 -\n140 Enter\n145 -\n");
-    const auto run = e2e::RunGame({"--headless", "--base-dir", game.path(), "--input", game.file("keys"), "--frames",
-                                   "200", "--trace", game.file("trace"), "--screenshot", "128:" + game.file("list.png")});
+    e2e::WriteFile(game.file("keys"),
+                   OpenChooser + "110 Down\n115 -\n120 Enter\n125 -\n130 Tab\n135 -\n140 Enter\n145 -\n");
+    const auto run =
+        e2e::RunGame({"--headless", "--base-dir", game.path(), "--input", game.file("keys"), "--frames", "200",
+                      "--trace", game.file("trace"), "--screenshot", "128:" + game.file("list.png")});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const e2e::Json last = LastFrame(game.file("trace"));
     EXPECT_EQ(last["scene"].i(), CustomSelect);
@@ -44,8 +45,8 @@ TEST(Chooser, OpensASetFromAFolder) {
 TEST(Chooser, CancelReturnsToTheMenuRow) {
     e2e::GameDir game;
     e2e::WriteFile(game.file("keys"), OpenChooser + "110 X\n115 -\n");
-    const auto run = e2e::RunGame({"--headless", "--no-draw", "--base-dir", game.path(), "--input",
-                                   game.file("keys"), "--frames", "160", "--trace", game.file("trace")});
+    const auto run = e2e::RunGame({"--headless", "--no-draw", "--base-dir", game.path(), "--input", game.file("keys"),
+                                   "--frames", "160", "--trace", game.file("trace")});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const e2e::Json last = LastFrame(game.file("trace"));
     EXPECT_EQ(last["scene"].i(), MainMenu);
@@ -56,8 +57,8 @@ TEST(Chooser, CancelReturnsToTheMenuRow) {
 TEST(Chooser, EscapeEndsTheProgram) {
     e2e::GameDir game;
     e2e::WriteFile(game.file("keys"), OpenChooser + "110 Escape\n");
-    const auto run = e2e::RunGame({"--headless", "--no-draw", "--base-dir", game.path(), "--input",
-                                   game.file("keys"), "--frames", "400", "--trace", game.file("trace")});
+    const auto run = e2e::RunGame({"--headless", "--no-draw", "--base-dir", game.path(), "--input", game.file("keys"),
+                                   "--frames", "400", "--trace", game.file("trace")});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     const auto lines = e2e::ReadTrace(game.file("trace"));
     ASSERT_FALSE(lines.empty());
@@ -70,9 +71,10 @@ TEST(Chooser, FilePatterns) {
         const char* patterns;
         bool match;
     } cases[] = {
-        {"a.pnksd", "*.pnksd", true},   {"A.PNKSD", "*.pnksd", true},  {"a.pnksd.bak", "*.pnksd", false},
-        {"readme", "*.*", true},        {"x.txt", "*.dat; *.txt", true}, {"x.txt", "*.dat", false},
-        {"ab.c", "a?.c", true},         {"abc.c", "a?.c", false},       {"a", "", false},
+        {"a.pnksd", "*.pnksd", true}, {"A.PNKSD", "*.pnksd", true},    {"a.pnksd.bak", "*.pnksd", false},
+        {"readme", "*.*", true},      {"x.txt", "*.dat; *.txt", true}, {"x.txt", "*.dat", false},
+        {"ab.c", "a?.c", true},       {"abc.c", "a?.c", false},        {"a", "", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(MatchesFilePattern(c.name, c.patterns), c.match) << c.name << " " << c.patterns;
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchesFilePattern(c.name, c.patterns), c.match) << c.name << " " << c.patterns;
 }

@@ -79,11 +79,11 @@ TEST_F(CustomSet, DifficultiesTextsAndPristineLayout) {
 TEST_F(CustomSet, StartAndRetryForms) {
     SetFile set;
     set.Cell(2, 1, 1) = 0;
-    set.Cell(2, 25, 20) = 1;    // start in the middle room
-    set.Cell(2, 30, 20) = 4;    // question block
-    set.Cell(2, 31, 20) = 181;  // balloon block
-    set.Cell(2, 32, 20) = 188;  // breakable block
-    set.Cell(2, 33, 20) = 189;  // bouncer
+    set.Cell(2, 25, 20) = 1;   // start in the middle room
+    set.Cell(2, 30, 20) = 4;   // question block
+    set.Cell(2, 31, 20) = 181; // balloon block
+    set.Cell(2, 32, 20) = 188; // breakable block
+    set.Cell(2, 33, 20) = 189; // bouncer
     ASSERT_EQ(ReadCustomStageSetFile(Write(set)), 0);
     Ready(2);
     EXPECT_EQ(Player.x, 808.0f);

@@ -37,10 +37,10 @@ TEST_F(Population, ObjectCodesTable) {
         float step_x, step_y;
     };
     const Case cases[] = {
-        {20, 1, 0, Armed, -8, 0},   {21, 2, 1, Armed, 8, 0},    {22, 3, 2, Armed, 0, -8},
-        {23, 4, 3, Armed, 0, 8},    {24, 5, 0, Armed, -12, 0},  {27, 8, 3, Armed, 0, 12},
-        {28, 9, 0, Armed, -8, 0},   {82, 63, 2, Armed, 0, -12}, {83, 64, 3, Armed, 0, 12},
-        {160, 65, 0, Moving, 0, 0}, {163, 68, 3, Moving, 0, 0}, {164, 69, 4, Moving, 0, 0},
+        {20, 1, 0, Armed, -8, 0},   {21, 2, 1, Armed, 8, 0},         {22, 3, 2, Armed, 0, -8},
+        {23, 4, 3, Armed, 0, 8},    {24, 5, 0, Armed, -12, 0},       {27, 8, 3, Armed, 0, 12},
+        {28, 9, 0, Armed, -8, 0},   {82, 63, 2, Armed, 0, -12},      {83, 64, 3, Armed, 0, 12},
+        {160, 65, 0, Moving, 0, 0}, {163, 68, 3, Moving, 0, 0},      {164, 69, 4, Moving, 0, 0},
         {167, 72, 7, Moving, 0, 0}, {189, 73, -1, Bouncing, -4, -4},
     };
     for (const Case& c : cases) {

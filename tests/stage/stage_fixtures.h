@@ -3,11 +3,11 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
-#include <cstdio>
 #include <unistd.h>
+#include <vector>
 
 #include "media/media.h"
 #include "shell/game_state.h"
@@ -87,8 +87,8 @@ struct SetFile {
 // media layer settles its base folder once).
 inline const std::string& InProcessBase() {
     static const std::string base = [] {
-        const std::string dir = (std::filesystem::temp_directory_path() /
-                                 ("porunka-stage-test-" + std::to_string(getpid()))).string();
+        const std::string dir =
+            (std::filesystem::temp_directory_path() / ("porunka-stage-test-" + std::to_string(getpid()))).string();
         std::filesystem::create_directories(dir + "/Data/マップデータ");
         MediaConfig config;
         config.headless = true;

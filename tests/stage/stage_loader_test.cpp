@@ -138,11 +138,13 @@ TEST_F(BuiltInStage, WideMapIsCopiedColumnMajor) {
 
 TEST_F(BuiltInStage, RetryRestoresDoorsKeysBalloonsAndBlocksOnly) {
     Grid g = Usable();
-    g.Set(5, 10, 90).Set(6, 10, 93)     // a door and its key
-        .Set(7, 10, 4)                   // a question block
-        .Set(8, 10, 180)                 // a balloon block (its item goes to (8, 9))
-        .Set(9, 10, 188)                 // a breakable block
-        .Set(10, 10, 20).Set(11, 5, 84); // a spike and a respawn marker
+    g.Set(5, 10, 90)
+        .Set(6, 10, 93)  // a door and its key
+        .Set(7, 10, 4)   // a question block
+        .Set(8, 10, 180) // a balloon block (its item goes to (8, 9))
+        .Set(9, 10, 188) // a breakable block
+        .Set(10, 10, 20)
+        .Set(11, 5, 84); // a spike and a respawn marker
     WriteStage(6, Fmf(g));
     LoadStage(6);
     Player.x = 300.0f;
@@ -194,12 +196,14 @@ TEST_F(BuiltInStage, SignTextsTable) {
         {"comma stays in its field, a space separates", Utf16(u"はい,いいえ それから"), {u"はい,いいえ", u"それから"}},
         {"no byte-order mark: read from the first byte", Utf16(u"AB CD", false), {u"AB", u"CD"}},
         {"runs of space, CR and LF are one separator; full-width spaces are text",
-         Utf16(u"\r\n  一\u3000行目\r\n\r\n二 \n三"), {u"一\u3000行目", u"二", u"三"}},
+         Utf16(u"\r\n  一\u3000行目\r\n\r\n二 \n三"),
+         {u"一\u3000行目", u"二", u"三"}},
         {"fields past 16 are ignored",
          Utf16(u"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17"),
          {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"10", u"11", u"12", u"13", u"14", u"15", u"16"}},
         {"a field over 255 units is cut at 255, the next field follows",
-         Utf16(long_field + u" 次"), {long_field.substr(0, 255), u"次"}},
+         Utf16(long_field + u" 次"),
+         {long_field.substr(0, 255), u"次"}},
         {"missing file", "", {}},
     };
     for (const Case& c : cases) {

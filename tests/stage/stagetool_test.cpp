@@ -41,7 +41,9 @@ void WriteSetFolder(const std::string& folder) {
         char name[32];
         std::snprintf(name, sizeof name, "stage%02d.stage", n);
         const std::string signs =
-            n == 1 ? "sign 1.1 あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみ\nsign 4.4 最後\u3000の行\n" : "";
+            n == 1
+                ? "sign 1.1 あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみ\nsign 4.4 最後\u3000の行\n"
+                : "";
         e2e::WriteFile(folder + "/" + name, SetStageSource(n == 1, signs));
         difficulties += std::string(name) + " " + std::to_string(n % 11) + "\n";
     }
@@ -70,8 +72,9 @@ TEST(StageTool, ShippedStagesRoundTripExactly) {
 
 TEST(StageTool, BuiltFilesHaveTheGameLayout) {
     e2e::TempDir dir;
-    e2e::WriteFile(dir.file("a.stage"),
-                   "# comment\n+--+\n|S G |\n|.. |\n|####|\n+--+\nlegend x 191\nsign 1.3 三行目\nsign 2.1 次\u3000の看板\n");
+    e2e::WriteFile(
+        dir.file("a.stage"),
+        "# comment\n+--+\n|S G |\n|.. |\n|####|\n+--+\nlegend x 191\nsign 1.3 三行目\nsign 2.1 次\u3000の看板\n");
     // "|.. |" is one cell and a stray space: refused as a cut cell, so fix it first.
     auto run = e2e::RunStageTool({"build-fmf", dir.file("a.stage"), dir.file("a.fmf"), dir.file("a.txt")});
     EXPECT_NE(run.exit_code, 0);
@@ -85,8 +88,7 @@ TEST(StageTool, BuiltFilesHaveTheGameLayout) {
     std::string fmf = Fmf(g);
     EXPECT_EQ(e2e::ReadFile(dir.file("a.fmf")), fmf);
     // Empty lines before a used one are full-width spaces: a field cannot be empty.
-    EXPECT_EQ(e2e::ReadFile(dir.file("a.txt")),
-              Utf16(u"\u3000\r\n\u3000\r\n三行目\r\n\u3000\r\n次\u3000の看板\r\n"));
+    EXPECT_EQ(e2e::ReadFile(dir.file("a.txt")), Utf16(u"\u3000\r\n\u3000\r\n三行目\r\n\u3000\r\n次\u3000の看板\r\n"));
 }
 
 TEST(StageTool, RefusesAsciiSpacesAndOverlongSignsNamingTheLine) {
@@ -119,8 +121,8 @@ TEST(StageTool, CheckNamesWhatIsWrong) {
     SetFile set;
     set.Cell(12, 2, 1) = 0;
     e2e::WriteFile(dir.file("set.pnksd"), set.bytes);
-    const auto run = e2e::RunStageTool({"check", dir.file("good.fmf"), dir.file("nogoal.stage"), dir.file("nostart.fmf"),
-                                        dir.file("magic.fmf"), dir.file("set.pnksd")});
+    const auto run = e2e::RunStageTool({"check", dir.file("good.fmf"), dir.file("nogoal.stage"),
+                                        dir.file("nostart.fmf"), dir.file("magic.fmf"), dir.file("set.pnksd")});
     EXPECT_EQ(run.exit_code, 1);
     auto line_of = [&](const std::string& start) {
         const size_t at = run.out.find(start);
@@ -148,16 +150,18 @@ TEST(StageTool, SetRoundTripAndPlay) {
     ASSERT_EQ(e2e::RunStageTool({"dump", dir.file("two.pnksd"), dir.file("d2")}).exit_code, 0);
     EXPECT_EQ(e2e::ReadFile(dir.file("one.pnksd")), e2e::ReadFile(dir.file("two.pnksd")));
     for (const char* name : {"stage01.stage", "stage30.stage", "difficulties.txt"})
-        EXPECT_EQ(e2e::ReadFile(dir.file(std::string("d1/") + name)), e2e::ReadFile(dir.file(std::string("d2/") + name)));
+        EXPECT_EQ(e2e::ReadFile(dir.file(std::string("d1/") + name)),
+                  e2e::ReadFile(dir.file(std::string("d2/") + name)));
     const std::string dumped = e2e::ReadFile(dir.file("d1/stage01.stage"));
-    EXPECT_NE(dumped.find("sign 1.1 あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみ\n"), std::string::npos);
+    EXPECT_NE(dumped.find("sign 1.1 あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみ\n"),
+              std::string::npos);
     EXPECT_NE(dumped.find("K1"), std::string::npos) << "the dump keeps the file's keys";
 
     // The game plays stage 1: the girl stands at the start, the spike is armed.
     e2e::GameDir game;
-    const auto run = e2e::RunGame({"--headless", "--no-draw", "--base-dir", game.path(), "--stage-set",
-                                   dir.file("one.pnksd"), "--custom-stage", "1", "--frames", "90", "--trace",
-                                   game.file("trace.jsonl")});
+    const auto run =
+        e2e::RunGame({"--headless", "--no-draw", "--base-dir", game.path(), "--stage-set", dir.file("one.pnksd"),
+                      "--custom-stage", "1", "--frames", "90", "--trace", game.file("trace.jsonl")});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const auto trace = e2e::ReadTrace(game.file("trace.jsonl"));
     ASSERT_FALSE(trace.empty());

@@ -48,7 +48,8 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args, 
     char buffer[65536];
     bool timed_out = false;
     while (open_count > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timed_out = true;
             kill(pid, SIGKILL);
@@ -100,9 +101,7 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ec);
 }
 
-GameDir::GameDir() {
-    fs::copy(GameBinDir() + "/Data", path() + "/Data", fs::copy_options::recursive);
-}
+GameDir::GameDir() { fs::copy(GameBinDir() + "/Data", path() + "/Data", fs::copy_options::recursive); }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream f(path, std::ios::binary);
@@ -138,7 +137,10 @@ struct Parser {
             j.kind = Json::Object;
             ++p;
             ws();
-            if (s[p] == '}') { ++p; return j; }
+            if (s[p] == '}') {
+                ++p;
+                return j;
+            }
             while (true) {
                 ws();
                 std::string key = str();
@@ -146,7 +148,10 @@ struct Parser {
                 ++p; // ':'
                 j.fields[key] = value();
                 ws();
-                if (s[p] == ',') { ++p; continue; }
+                if (s[p] == ',') {
+                    ++p;
+                    continue;
+                }
                 ++p; // '}'
                 break;
             }
@@ -154,11 +159,17 @@ struct Parser {
             j.kind = Json::Array;
             ++p;
             ws();
-            if (s[p] == ']') { ++p; return j; }
+            if (s[p] == ']') {
+                ++p;
+                return j;
+            }
             while (true) {
                 j.items.push_back(value());
                 ws();
-                if (s[p] == ',') { ++p; continue; }
+                if (s[p] == ',') {
+                    ++p;
+                    continue;
+                }
                 ++p;
                 break;
             }
@@ -166,9 +177,13 @@ struct Parser {
             j.kind = Json::String;
             j.text = str();
         } else if (s.compare(p, 4, "true") == 0) {
-            j.kind = Json::Bool; j.boolean = true; j.number = 1; p += 4;
+            j.kind = Json::Bool;
+            j.boolean = true;
+            j.number = 1;
+            p += 4;
         } else if (s.compare(p, 5, "false") == 0) {
-            j.kind = Json::Bool; p += 5;
+            j.kind = Json::Bool;
+            p += 5;
         } else if (s.compare(p, 4, "null") == 0) {
             p += 4;
         } else {

@@ -9,7 +9,7 @@
 namespace e2e {
 
 struct RunResult {
-    int exit_code = -1;   // as the shell sees it (0..255), or -1 when killed/timed out
+    int exit_code = -1; // as the shell sees it (0..255), or -1 when killed/timed out
     std::string out;
     std::string err;
 };
@@ -21,8 +21,8 @@ RunResult RunGame(const std::vector<std::string>& args, int timeout_seconds = 30
 // Runs build/bin/stagetool.
 RunResult RunStageTool(const std::vector<std::string>& args, int timeout_seconds = 300);
 
-std::string GameBinDir();      // build/bin
-std::string SourceDir();       // the repository
+std::string GameBinDir(); // build/bin
+std::string SourceDir();  // the repository
 
 // A fresh temporary folder, removed when the returned object dies.
 class TempDir {
@@ -33,6 +33,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
+
 private:
     std::string path_;
 };

@@ -27,9 +27,9 @@ Rgba Pal(char letter);
 
 // The pictures of the game, by file name (without folder), composed in memory.
 struct PictureSet {
-    std::map<std::string, Canvas> textures;   // under Data/テクスチャ
-    Canvas icon;                              // Data/アイコン.png
-    std::map<std::string, Canvas> manual;     // under 説明書画像
+    std::map<std::string, Canvas> textures; // under Data/テクスチャ
+    Canvas icon;                            // Data/アイコン.png
+    std::map<std::string, Canvas> manual;   // under 説明書画像
 };
 
 // Sprite sheets of the play screen and the front end.
@@ -41,11 +41,11 @@ Canvas MakeStageSelectTiles(bool custom);
 Canvas MakeBloodImage();
 Canvas MakeIcon();
 // Full-screen pictures.
-Canvas MakeBackground(int theme);             // 1..5
+Canvas MakeBackground(int theme); // 1..5
 Canvas MakeTitleImage();
 Canvas MakeStageSelectBackground();
-Canvas MakeOverlay(const std::string& headline, const std::string& subline,
-                   const std::string& keys, Rgba top, Rgba bottom);
+Canvas MakeOverlay(const std::string& headline, const std::string& subline, const std::string& keys, Rgba top,
+                   Rgba bottom);
 // Pictures of the manual.
 void MakeManualPictures(PictureSet& set);
 

@@ -26,7 +26,9 @@ struct Stream {
     int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
 };
 
-Rgba C(int r, int g, int b) { return Rgba{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255}; }
+Rgba C(int r, int g, int b) {
+    return Rgba{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+}
 
 // A ridge line: the sum of a few sines, y for each x.
 std::vector<float> Ridge(float base, float amp, uint32_t seed, float roughness) {
@@ -62,8 +64,10 @@ void FillBelow(Canvas& c, const std::vector<float>& ridge, Rgba top, Rgba bottom
 }
 
 void Cloud(Canvas& c, float x, float y, float size, Rgba body, Rgba shade) {
-    const float parts[][3] = {{0, 0, 1.0f}, {-1.1f, 0.35f, 0.7f}, {1.1f, 0.3f, 0.75f}, {0.5f, -0.45f, 0.7f}, {-0.5f, -0.3f, 0.6f}};
-    for (const auto& p : parts) FillEllipse(c, x + p[0] * size, y + p[1] * size + 2, p[2] * size, p[2] * size * 0.8f, shade);
+    const float parts[][3] = {
+        {0, 0, 1.0f}, {-1.1f, 0.35f, 0.7f}, {1.1f, 0.3f, 0.75f}, {0.5f, -0.45f, 0.7f}, {-0.5f, -0.3f, 0.6f}};
+    for (const auto& p : parts)
+        FillEllipse(c, x + p[0] * size, y + p[1] * size + 2, p[2] * size, p[2] * size * 0.8f, shade);
     for (const auto& p : parts) FillEllipse(c, x + p[0] * size, y + p[1] * size, p[2] * size, p[2] * size * 0.8f, body);
 }
 
@@ -76,14 +80,18 @@ Canvas Meadow() {
     FillCircle(c, 540, 70, 28, C(255, 236, 160));
     Stream rnd(11);
     for (int k = 0; k < 6; ++k)
-        Cloud(c, 40 + k * 110 + rnd.Below(40), 60 + rnd.Below(110), 20 + rnd.Below(14), C(250, 252, 255), C(214, 226, 240));
+        Cloud(c, 40 + k * 110 + rnd.Below(40), 60 + rnd.Below(110), 20 + rnd.Below(14), C(250, 252, 255),
+              C(214, 226, 240));
     FillBelow(c, Ridge(300, 34, 1, 1.0f), C(170, 214, 190), C(160, 206, 176), C(190, 226, 204), 2);
     FillBelow(c, Ridge(360, 26, 2, 1.3f), C(150, 204, 140), C(132, 188, 120), C(176, 222, 150), 3);
     FillBelow(c, Ridge(430, 12, 3, 1.8f), C(130, 190, 112), C(118, 174, 100), C(160, 212, 126), 2);
     for (int k = 0; k < 140; ++k) {
         const int x = rnd.Below(kW), y = 380 + rnd.Below(100);
         const Rgba petal = k % 3 == 0 ? C(250, 230, 160) : (k % 3 == 1 ? C(250, 200, 220) : C(245, 245, 250));
-        if (c.Get(x, y).g > 150) { c.Set(x, y, petal); c.Set(x + 1, y, petal); }
+        if (c.Get(x, y).g > 150) {
+            c.Set(x, y, petal);
+            c.Set(x + 1, y, petal);
+        }
     }
     return c;
 }
@@ -168,17 +176,24 @@ Canvas SnowField() {
         FillPolygon(c, {x - half, 380.0f, x, top, x + half, 380.0f}, C(186, 202, 230));
         FillPolygon(c, {x, top, x + half, 380.0f, x + half * 0.2f, 380.0f}, C(172, 190, 222));
         const float cap = 46.0f, w = half * cap / (380.0f - top);
-        FillPolygon(c, {x - w, top + cap, x, top, x + w, top + cap, x + w * 0.4f, top + cap - 8,
-                        x, top + cap + 4, x - w * 0.5f, top + cap - 7}, C(244, 248, 255));
+        FillPolygon(c,
+                    {x - w, top + cap, x, top, x + w, top + cap, x + w * 0.4f, top + cap - 8, x, top + cap + 4,
+                     x - w * 0.5f, top + cap - 7},
+                    C(244, 248, 255));
     }
     FillBelow(c, Ridge(360, 22, 10, 1.2f), C(214, 226, 246), C(226, 234, 250), C(244, 248, 255), 3);
     FillBelow(c, Ridge(430, 10, 12, 1.6f), C(232, 238, 252), C(238, 242, 252), C(250, 252, 255), 2);
     Stream rnd(44);
-    for (int k = 0; k < 12; ++k) PineTree(c, 20 + k * 54.0f + rnd.Below(20), 380 + rnd.Below(20), 40 + rnd.Below(20), C(150, 176, 186));
+    for (int k = 0; k < 12; ++k)
+        PineTree(c, 20 + k * 54.0f + rnd.Below(20), 380 + rnd.Below(20), 40 + rnd.Below(20), C(150, 176, 186));
     for (int k = 0; k < 260; ++k) {
         const int x = rnd.Below(kW), y = rnd.Below(kH);
         c.Set(x, y, C(252, 254, 255));
-        if (k % 4 == 0) { c.Set(x + 1, y, C(252, 254, 255)); c.Set(x, y + 1, C(252, 254, 255)); c.Set(x + 1, y + 1, C(252, 254, 255)); }
+        if (k % 4 == 0) {
+            c.Set(x + 1, y, C(252, 254, 255));
+            c.Set(x, y + 1, C(252, 254, 255));
+            c.Set(x + 1, y + 1, C(252, 254, 255));
+        }
     }
     return c;
 }
@@ -191,7 +206,12 @@ Canvas NightCastle() {
         const int x = rnd.Below(kW), y = rnd.Below(300);
         const Rgba star = k % 5 == 0 ? C(255, 240, 190) : C(190, 196, 230);
         c.Set(x, y, star);
-        if (k % 17 == 0) { c.Set(x - 1, y, star); c.Set(x + 1, y, star); c.Set(x, y - 1, star); c.Set(x, y + 1, star); }
+        if (k % 17 == 0) {
+            c.Set(x - 1, y, star);
+            c.Set(x + 1, y, star);
+            c.Set(x, y - 1, star);
+            c.Set(x, y + 1, star);
+        }
     }
     FillCircle(c, 500, 90, 36, C(250, 242, 210));
     FillCircle(c, 488, 82, 6, C(232, 222, 190));
@@ -204,9 +224,10 @@ Canvas NightCastle() {
     const int towers[][3] = {{120, 170, 60}, {290, 120, 60}, {460, 180, 60}};
     for (const auto& t : towers) {
         FillRect(c, t[0], t[1], t[2], kH - t[1], dark);
-        FillPolygon(c, {static_cast<float>(t[0] - 8), static_cast<float>(t[1]),
-                        static_cast<float>(t[0] + t[2] / 2), static_cast<float>(t[1] - 70),
-                        static_cast<float>(t[0] + t[2] + 8), static_cast<float>(t[1])}, C(74, 54, 104));
+        FillPolygon(c,
+                    {static_cast<float>(t[0] - 8), static_cast<float>(t[1]), static_cast<float>(t[0] + t[2] / 2),
+                     static_cast<float>(t[1] - 70), static_cast<float>(t[0] + t[2] + 8), static_cast<float>(t[1])},
+                    C(74, 54, 104));
         DrawLine(c, t[0] + t[2] / 2, t[1] - 70, t[0] + t[2] / 2, t[1] - 90, C(120, 110, 150));
         FillRect(c, t[0] + t[2] / 2 + 1, t[1] - 90, 12, 6, C(176, 92, 130));
         for (int j = t[1] + 30; j < 420; j += 50) FillRect(c, t[0] + t[2] / 2 - 4, j, 8, 14, C(236, 204, 120));
@@ -223,11 +244,16 @@ void BlitCentred(Canvas& dst, const Canvas& src, int cx, int y) { Blit(dst, src,
 
 Canvas MakeBackground(int theme) {
     switch (theme) {
-    case 1: return Meadow();
-    case 2: return DuskForest();
-    case 3: return Cave();
-    case 4: return SnowField();
-    default: return NightCastle();
+    case 1:
+        return Meadow();
+    case 2:
+        return DuskForest();
+    case 3:
+        return Cave();
+    case 4:
+        return SnowField();
+    default:
+        return NightCastle();
     }
 }
 
@@ -236,7 +262,8 @@ Canvas MakeTitleImage() {
     Sky(c, C(120, 186, 246), C(220, 240, 252), 384);
     Stream rnd(66);
     for (int k = 0; k < 5; ++k)
-        Cloud(c, 60 + k * 130 + rnd.Below(30), 150 + rnd.Below(120), 18 + rnd.Below(12), C(252, 253, 255), C(212, 226, 242));
+        Cloud(c, 60 + k * 130 + rnd.Below(30), 150 + rnd.Below(120), 18 + rnd.Below(12), C(252, 253, 255),
+              C(212, 226, 242));
     FillBelow(c, Ridge(330, 26, 21, 1.0f), C(170, 214, 190), C(160, 206, 176), C(192, 228, 204), 2);
     // Ground: grass edge at the girl's feet (y 384), then earth under the texts.
     FillRect(c, 0, 384, kW, 96, C(140, 84, 56));
@@ -280,7 +307,8 @@ Canvas MakeStageSelectBackground() {
     return c;
 }
 
-Canvas MakeOverlay(const std::string& headline, const std::string& subline, const std::string& keys, Rgba top, Rgba bottom) {
+Canvas MakeOverlay(const std::string& headline, const std::string& subline, const std::string& keys, Rgba top,
+                   Rgba bottom) {
     // Everything sits in one translucent band across the top of the screen:
     // the girl spends most of her time near the floor of a room, so the lower
     // part of the screen stays fully clear.

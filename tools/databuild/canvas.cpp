@@ -14,7 +14,7 @@ namespace {
 
 struct LetteringState {
     std::string font_path;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts;  // (size, bold) -> font
+    std::map<std::pair<int, bool>, TTF_Font*> fonts; // (size, bold) -> font
 };
 LetteringState Lettering;
 
@@ -71,7 +71,10 @@ Rgba HexColour(const std::string& hex) {
 void Canvas::Blend(int x, int y, Rgba c) {
     if (!Inside(x, y) || c.a == 0) return;
     Rgba& d = px[static_cast<size_t>(y) * w + x];
-    if (c.a == 255 || d.a == 0) { d = c; return; }
+    if (c.a == 255 || d.a == 0) {
+        d = c;
+        return;
+    }
     const float sa = c.a / 255.0f, da = d.a / 255.0f;
     const float oa = sa + da * (1 - sa);
     auto ch = [&](uint8_t s, uint8_t dd) {
@@ -104,7 +107,10 @@ void FillPolygon(Canvas& c, const std::vector<float>& xy, Rgba colour) {
     const size_t n = xy.size() / 2;
     if (n < 3) return;
     float miny = xy[1], maxy = xy[1];
-    for (size_t k = 0; k < n; ++k) { miny = std::min(miny, xy[2 * k + 1]); maxy = std::max(maxy, xy[2 * k + 1]); }
+    for (size_t k = 0; k < n; ++k) {
+        miny = std::min(miny, xy[2 * k + 1]);
+        maxy = std::max(maxy, xy[2 * k + 1]);
+    }
     for (int y = static_cast<int>(std::floor(miny)); y <= static_cast<int>(std::ceil(maxy)); ++y) {
         const float py = y + 0.5f;
         std::vector<float> xs;
@@ -139,8 +145,14 @@ void DrawLine(Canvas& c, int x0, int y0, int x1, int y1, Rgba colour) {
         c.Blend(x0, y0, colour);
         if (x0 == x1 && y0 == y1) break;
         const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += sx; }
-        if (e2 <= dx) { err += dx; y0 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
     }
 }
 
@@ -149,17 +161,13 @@ void OutlineOpaque(Canvas& c, Rgba colour, int x, int y, int w, int h) {
     for (int j = y; j < y + h; ++j)
         for (int i = x; i < x + w; ++i) {
             if (c.Get(i, j).a != 0) continue;
-            auto solid = [&](int a, int b) {
-                return a >= x && b >= y && a < x + w && b < y + h && c.Get(a, b).a != 0;
-            };
+            auto solid = [&](int a, int b) { return a >= x && b >= y && a < x + w && b < y + h && c.Get(a, b).a != 0; };
             if (solid(i - 1, j) || solid(i + 1, j) || solid(i, j - 1) || solid(i, j + 1)) marks.emplace_back(i, j);
         }
     for (auto [i, j] : marks) c.Set(i, j, colour);
 }
 
-bool DitherPick(int x, int y, float t) {
-    return t * 16.0f > kBayer[y & 3][x & 3] + 0.5f;
-}
+bool DitherPick(int x, int y, float t) { return t * 16.0f > kBayer[y & 3][x & 3] + 0.5f; }
 
 void DitherGradient(Canvas& c, int x, int y, int w, int h, Rgba top, Rgba bottom, int steps) {
     if (steps < 1) steps = 1;
@@ -243,7 +251,8 @@ void EndLettering() {
     TTF_Quit();
 }
 
-Canvas RenderTextGradient(const std::string& utf8, int size, Rgba top, Rgba bottom, Rgba edge_colour, int edge, bool bold) {
+Canvas RenderTextGradient(const std::string& utf8, int size, Rgba top, Rgba bottom, Rgba edge_colour, int edge,
+                          bool bold) {
     Canvas fill = GlyphMask(utf8, size, 0, bold);
     Canvas out(fill.w + 2 * edge, fill.h + 2 * edge);
     if (edge > 0) {
@@ -274,7 +283,10 @@ bool SavePng(const Canvas& c, const std::string& path) {
         // Fully transparent pixels are stored as (0, 0, 0, 0) so the files
         // do not depend on colours nobody sees.
         const Rgba p = c.px[k].a ? c.px[k] : Rgba{};
-        bytes[4 * k] = p.r; bytes[4 * k + 1] = p.g; bytes[4 * k + 2] = p.b; bytes[4 * k + 3] = p.a;
+        bytes[4 * k] = p.r;
+        bytes[4 * k + 1] = p.g;
+        bytes[4 * k + 2] = p.b;
+        bytes[4 * k + 3] = p.a;
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), c.w, c.h, 32, c.w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;

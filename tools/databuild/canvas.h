@@ -11,9 +11,12 @@ struct Rgba {
     uint8_t r = 0, g = 0, b = 0, a = 0;
 };
 
-inline Rgba WithAlpha(Rgba c, int a) { c.a = static_cast<uint8_t>(a); return c; }
-Rgba Mix(Rgba a, Rgba b, float t);          // a..b, t in 0..1, alpha mixed too
-Rgba HexColour(const std::string& hex);     // "#rrggbb"
+inline Rgba WithAlpha(Rgba c, int a) {
+    c.a = static_cast<uint8_t>(a);
+    return c;
+}
+Rgba Mix(Rgba a, Rgba b, float t);      // a..b, t in 0..1, alpha mixed too
+Rgba HexColour(const std::string& hex); // "#rrggbb"
 
 struct Canvas {
     int w = 0, h = 0;
@@ -22,14 +25,16 @@ struct Canvas {
     Canvas(int width, int height) : w(width), h(height), px(static_cast<size_t>(width) * height) {}
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
     Rgba Get(int x, int y) const { return Inside(x, y) ? px[static_cast<size_t>(y) * w + x] : Rgba{}; }
-    void Set(int x, int y, Rgba c) { if (Inside(x, y)) px[static_cast<size_t>(y) * w + x] = c; }
-    void Blend(int x, int y, Rgba c);       // c over the pixel
+    void Set(int x, int y, Rgba c) {
+        if (Inside(x, y)) px[static_cast<size_t>(y) * w + x] = c;
+    }
+    void Blend(int x, int y, Rgba c); // c over the pixel
 };
 
 // Shapes. Filled shapes take whole pixels: a pixel belongs to the shape when
 // its centre does.
-void FillRect(Canvas& c, int x, int y, int w, int h, Rgba colour);   // replaces
-void BlendRect(Canvas& c, int x, int y, int w, int h, Rgba colour);  // over
+void FillRect(Canvas& c, int x, int y, int w, int h, Rgba colour);  // replaces
+void BlendRect(Canvas& c, int x, int y, int w, int h, Rgba colour); // over
 void FillCircle(Canvas& c, float cx, float cy, float r, Rgba colour);
 void FillEllipse(Canvas& c, float cx, float cy, float rx, float ry, Rgba colour);
 void FillPolygon(Canvas& c, const std::vector<float>& xy, Rgba colour); // x0,y0,x1,y1,...
@@ -47,7 +52,7 @@ void DitherGradient(Canvas& c, int x, int y, int w, int h, Rgba top, Rgba bottom
 // second colour at mix level t (0..1).
 bool DitherPick(int x, int y, float t);
 
-void Blit(Canvas& dst, const Canvas& src, int dx, int dy, bool mirror = false);  // alpha over
+void Blit(Canvas& dst, const Canvas& src, int dx, int dy, bool mirror = false); // alpha over
 void BlitRegion(Canvas& dst, const Canvas& src, int sx, int sy, int w, int h, int dx, int dy, bool mirror = false);
 Canvas Crop(const Canvas& src, int x, int y, int w, int h);
 Canvas ScaleNearest(const Canvas& src, int factor);
@@ -61,6 +66,7 @@ void EndLettering();
 // `edge` pixels (0 for none); the canvas is just big enough.
 Canvas RenderText(const std::string& utf8, int size, Rgba fill, Rgba edge_colour, int edge, bool bold = false);
 // The same with a vertical fill gradient from top to bottom.
-Canvas RenderTextGradient(const std::string& utf8, int size, Rgba top, Rgba bottom, Rgba edge_colour, int edge, bool bold = false);
+Canvas RenderTextGradient(const std::string& utf8, int size, Rgba top, Rgba bottom, Rgba edge_colour, int edge,
+                          bool bold = false);
 
 bool SavePng(const Canvas& c, const std::string& path);

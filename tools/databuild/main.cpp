@@ -28,8 +28,8 @@ struct BuildPaths {
 };
 
 const char* const kEffectNames[9] = {
-    "カーソル選択音.mp3", "カーソル決定音.mp3", "ジャンプ.mp3", "ハテナブロック.mp3", "アイテム入手.mp3",
-    "風船入手.wav", "ブロック破壊.wav", "ゲームオーバー.mp3", "ステージクリア.mp3",
+    "カーソル選択音.mp3", "カーソル決定音.mp3", "ジャンプ.mp3",       "ハテナブロック.mp3", "アイテム入手.mp3",
+    "風船入手.wav",       "ブロック破壊.wav",   "ゲームオーバー.mp3", "ステージクリア.mp3",
 };
 
 struct MusicPiece {
@@ -129,8 +129,10 @@ bool WriteManual(const BuildPaths& paths, const PictureSet& set) {
 int main(int argc, char** argv) {
     BuildPaths paths;
     for (int k = 1; k + 1 < argc; k += 2) {
-        if (std::strcmp(argv[k], "--out") == 0) paths.out = argv[k + 1];
-        else if (std::strcmp(argv[k], "--data") == 0) paths.data = argv[k + 1];
+        if (std::strcmp(argv[k], "--out") == 0)
+            paths.out = argv[k + 1];
+        else if (std::strcmp(argv[k], "--data") == 0)
+            paths.data = argv[k + 1];
     }
     if (paths.out.empty() || paths.data.empty()) {
         std::fprintf(stderr, "usage: databuild --out <folder> --data <repository>/data\n");

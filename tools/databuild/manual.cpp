@@ -3,7 +3,9 @@
 
 namespace {
 
-Canvas Tile(const Canvas& sheet, int x, int y, int w = 32, int h = 32) { return ScaleNearest(Crop(sheet, x, y, w, h), 2); }
+Canvas Tile(const Canvas& sheet, int x, int y, int w = 32, int h = 32) {
+    return ScaleNearest(Crop(sheet, x, y, w, h), 2);
+}
 
 } // namespace
 

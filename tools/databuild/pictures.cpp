@@ -21,17 +21,17 @@ bool BuildPictures(PictureSet& set) {
     t["ステージ選択オブジェ2.png"] = MakeStageSelectTiles(true);
     const Rgba red_top = Mix(Pal('i'), Pal('w'), 0.3f), red_bottom = Pal('R');
     const Rgba gold_top = Mix(Pal('y'), Pal('w'), 0.5f), gold_bottom = Pal('Y');
-    t["ゲームオーバー.png"] = MakeOverlay("GAME OVER", "ゲームオーバー",
-                                          "Rキー：リトライ　　Sキー：ステージセレクトへ", red_top, red_bottom);
+    t["ゲームオーバー.png"] =
+        MakeOverlay("GAME OVER", "ゲームオーバー", "Rキー：リトライ　　Sキー：ステージセレクトへ", red_top, red_bottom);
     t["ステージクリア.png"] = MakeOverlay("STAGE CLEAR!", "ステージクリア！",
                                           "Zキー：次のステージへ　　Sキー：ステージセレクトへ", gold_top, gold_bottom);
-    t["ステージクリア2.png"] = MakeOverlay("STAGE CLEAR!", "ステージクリア！",
-                                           "Sキー：ステージセレクトへもどる", gold_top, gold_bottom);
+    t["ステージクリア2.png"] =
+        MakeOverlay("STAGE CLEAR!", "ステージクリア！", "Sキー：ステージセレクトへもどる", gold_top, gold_bottom);
     t["オールステージクリア.png"] = MakeOverlay("ALL STAGES CLEAR!", "全ステージクリア！　おめでとう！",
                                                 "Zキー：スタッフクレジットへ", gold_top, Pal('p'));
-    t["一時停止.png"] = MakeOverlay("PAUSE", "一時停止中",
-                                    "Tabキー：ゲームにもどる\nSキー：ステージセレクトへ　　Dキー：ギブアップ",
-                                    Pal('w'), Pal('c'));
+    t["一時停止.png"] =
+        MakeOverlay("PAUSE", "一時停止中", "Tabキー：ゲームにもどる\nSキー：ステージセレクトへ　　Dキー：ギブアップ",
+                    Pal('w'), Pal('c'));
     set.icon = MakeIcon();
     MakeManualPictures(set);
     return true;

@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int kTicksPerWhole = 192;
-constexpr int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // a b c d e f g
+constexpr int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7}; // a b c d e f g
 
 struct Part {
     std::string name;
@@ -36,7 +36,7 @@ struct Part {
 
 struct NoteEvent {
     long tick = 0, length = 0;
-    int midi = 0;           // -1 for drums
+    int midi = 0; // -1 for drums
     char drum = 0;
     float velocity = 1.0f;
     float gate = 0.875f;
@@ -47,10 +47,14 @@ std::string ExpandRepeats(std::string text, std::string& error) {
         const size_t close = text.find(']');
         if (close == std::string::npos) break;
         const size_t open = text.rfind('[', close);
-        if (open == std::string::npos) { error = "']' without '['"; return text; }
+        if (open == std::string::npos) {
+            error = "']' without '['";
+            return text;
+        }
         size_t end = close + 1;
         int times = 0;
-        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) times = times * 10 + (text[end++] - '0');
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+            times = times * 10 + (text[end++] - '0');
         if (times == 0) times = 2;
         std::string body = text.substr(open + 1, close - open - 1), expanded;
         for (int k = 0; k < times; ++k) expanded += body + " ";
@@ -70,7 +74,11 @@ long ReadLength(const std::string& s, size_t& i, long fallback) {
     const int n = ReadNumber(s, i);
     long ticks = n > 0 ? kTicksPerWhole / n : fallback;
     long add = ticks / 2;
-    while (i < s.size() && s[i] == '.') { ticks += add; add /= 2; ++i; }
+    while (i < s.size() && s[i] == '.') {
+        ticks += add;
+        add /= 2;
+        ++i;
+    }
     return ticks;
 }
 
@@ -82,15 +90,39 @@ bool ParseNotes(const Part& part, bool drums, std::vector<NoteEvent>& events, lo
     float gate = part.settings.count("gate") ? std::stof(part.settings.at("gate")) : 0.875f;
     for (size_t i = 0; i < text.size();) {
         const char ch = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-        if (std::isspace(static_cast<unsigned char>(ch)) || ch == '|') { ++i; continue; }
+        if (std::isspace(static_cast<unsigned char>(ch)) || ch == '|') {
+            ++i;
+            continue;
+        }
         ++i;
-        if (ch == 'o') { octave = ReadNumber(text, i); continue; }
-        if (ch == '>') { ++octave; continue; }
-        if (ch == '<') { --octave; continue; }
-        if (ch == 'l') { default_length = ReadLength(text, i, default_length); continue; }
-        if (ch == 'v') { volume = ReadNumber(text, i); continue; }
-        if (ch == 'q') { gate = ReadNumber(text, i) / 8.0f; continue; }
-        if (ch == 'r') { tick += ReadLength(text, i, default_length); continue; }
+        if (ch == 'o') {
+            octave = ReadNumber(text, i);
+            continue;
+        }
+        if (ch == '>') {
+            ++octave;
+            continue;
+        }
+        if (ch == '<') {
+            --octave;
+            continue;
+        }
+        if (ch == 'l') {
+            default_length = ReadLength(text, i, default_length);
+            continue;
+        }
+        if (ch == 'v') {
+            volume = ReadNumber(text, i);
+            continue;
+        }
+        if (ch == 'q') {
+            gate = ReadNumber(text, i) / 8.0f;
+            continue;
+        }
+        if (ch == 'r') {
+            tick += ReadLength(text, i, default_length);
+            continue;
+        }
         if (ch == '^') {
             const long extra = ReadLength(text, i, default_length);
             if (!events.empty() && events.back().tick + events.back().length == tick) events.back().length += extra;
@@ -102,13 +134,20 @@ bool ParseNotes(const Part& part, bool drums, std::vector<NoteEvent>& events, lo
         e.velocity = volume / 15.0f;
         e.gate = gate;
         if (drums) {
-            if (std::string("kshtx").find(ch) == std::string::npos) { error = std::string("unknown drum '") + ch + "'"; return false; }
+            if (std::string("kshtx").find(ch) == std::string::npos) {
+                error = std::string("unknown drum '") + ch + "'";
+                return false;
+            }
             e.drum = ch;
             e.midi = -1;
         } else {
-            if (ch < 'a' || ch > 'g') { error = std::string("unknown note '") + ch + "'"; return false; }
+            if (ch < 'a' || ch > 'g') {
+                error = std::string("unknown note '") + ch + "'";
+                return false;
+            }
             int midi = 12 * (octave + 1) + kSemitone[ch - 'a'];
-            while (i < text.size() && (text[i] == '+' || text[i] == '#' || text[i] == '-')) midi += text[i++] == '-' ? -1 : 1;
+            while (i < text.size() && (text[i] == '+' || text[i] == '#' || text[i] == '-'))
+                midi += text[i++] == '-' ? -1 : 1;
             e.midi = midi;
         }
         e.length = ReadLength(text, i, default_length);
@@ -136,7 +175,10 @@ float Setting(const Part& p, const std::string& key, float fallback) {
 
 bool RenderScore(const std::string& path, Pcm& out, std::string& error) {
     std::ifstream in(path);
-    if (!in) { error = "cannot read " + path; return false; }
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
     float tempo = 120.0f;
     bool loop = false;
     float echo_delay = 0.0f, echo_feedback = 0.0f, echo_mix = 0.0f;
@@ -144,13 +186,25 @@ bool RenderScore(const std::string& path, Pcm& out, std::string& error) {
     std::string line;
     while (std::getline(in, line)) {
         const size_t hash = line.find('#');
-        if (hash != std::string::npos && (hash == 0 || std::isspace(static_cast<unsigned char>(line[hash - 1])))) line = line.substr(0, hash);
+        if (hash != std::string::npos && (hash == 0 || std::isspace(static_cast<unsigned char>(line[hash - 1]))))
+            line = line.substr(0, hash);
         std::istringstream words(line);
         std::string first;
         if (!(words >> first)) continue;
-        if (first == "tempo") { words >> tempo; continue; }
-        if (first == "loop") { std::string v; words >> v; loop = v == "yes"; continue; }
-        if (first == "echo") { words >> echo_delay >> echo_feedback >> echo_mix; continue; }
+        if (first == "tempo") {
+            words >> tempo;
+            continue;
+        }
+        if (first == "loop") {
+            std::string v;
+            words >> v;
+            loop = v == "yes";
+            continue;
+        }
+        if (first == "echo") {
+            words >> echo_delay >> echo_feedback >> echo_mix;
+            continue;
+        }
         if (first == "track") {
             Part p;
             words >> p.name;
@@ -162,7 +216,10 @@ bool RenderScore(const std::string& path, Pcm& out, std::string& error) {
             parts.push_back(p);
             continue;
         }
-        if (parts.empty()) { error = "notes before any track: " + line; return false; }
+        if (parts.empty()) {
+            error = "notes before any track: " + line;
+            return false;
+        }
         parts.back().notes += line + " ";
     }
     const double seconds_per_tick = 60.0 / tempo / (kTicksPerWhole / 4);
@@ -171,9 +228,13 @@ bool RenderScore(const std::string& path, Pcm& out, std::string& error) {
     for (size_t k = 0; k < parts.size(); ++k) {
         long end = 0;
         const bool drums = parts[k].settings["wave"] == "drums";
-        if (!ParseNotes(parts[k], drums, all[k], end, error)) { error = parts[k].name + ": " + error; return false; }
+        if (!ParseNotes(parts[k], drums, all[k], end, error)) {
+            error = parts[k].name + ": " + error;
+            return false;
+        }
         if (song_ticks != 0 && end != song_ticks)
-            std::fprintf(stderr, "databuild: %s: part %s lasts %ld ticks, the others %ld\n", path.c_str(), parts[k].name.c_str(), end, song_ticks);
+            std::fprintf(stderr, "databuild: %s: part %s lasts %ld ticks, the others %ld\n", path.c_str(),
+                         parts[k].name.c_str(), end, song_ticks);
         song_ticks = std::max(song_ticks, end);
     }
     const size_t song_samples = static_cast<size_t>(song_ticks * seconds_per_tick * kSampleRate);

@@ -94,7 +94,8 @@ void DrawGoalFlag(Canvas& c, int x, int y) {
     f.Set(7, 2, Pal('y'));
     f.Set(8, 2, Pal('w'));
     // The flag, waving to the right.
-    FillPolygon(f, {10.0f, 5.0f, 19.0f, 7.0f, 30.0f, 5.0f, 27.0f, 11.5f, 30.0f, 18.0f, 19.0f, 20.0f, 10.0f, 18.0f}, Pal('e'));
+    FillPolygon(f, {10.0f, 5.0f, 19.0f, 7.0f, 30.0f, 5.0f, 27.0f, 11.5f, 30.0f, 18.0f, 19.0f, 20.0f, 10.0f, 18.0f},
+                Pal('e'));
     FillPolygon(f, {10.0f, 14.0f, 19.0f, 16.0f, 29.0f, 15.0f, 30.0f, 18.0f, 19.0f, 20.0f, 10.0f, 18.0f}, Pal('E'));
     FillCircle(f, 18.5f, 11.5f, 3.2f, Pal('w'));
     f.Set(18, 10, Pal('y'));
@@ -125,8 +126,9 @@ Canvas SpikedBall(int size) {
         const float ca = std::cos(a), sa = std::sin(a);
         const float px = -sa, py = ca;
         const float r0 = 8.0f * s, r1 = 15.5f * s, half = 3.4f * s;
-        FillPolygon(b, {cx + ca * r0 + px * half, cy + sa * r0 + py * half, cx + ca * r1, cy + sa * r1,
-                        cx + ca * r0 - px * half, cy + sa * r0 - py * half},
+        FillPolygon(b,
+                    {cx + ca * r0 + px * half, cy + sa * r0 + py * half, cx + ca * r1, cy + sa * r1,
+                     cx + ca * r0 - px * half, cy + sa * r0 - py * half},
                     (ca - sa) < 0 ? Pal('l') : Pal('g'));
     }
     FillCircle(b, cx, cy, 10.0f * s, Pal('d'));
@@ -138,8 +140,10 @@ Canvas SpikedBall(int size) {
     FillRect(b, static_cast<int>(cx + 2 * s), static_cast<int>(cy), 3 * e, 3 * e, Pal('w'));
     FillRect(b, static_cast<int>(cx - 4 * s), static_cast<int>(cy + 1 * s), e, e * 2, Pal('O'));
     FillRect(b, static_cast<int>(cx + 3 * s), static_cast<int>(cy + 1 * s), e, e * 2, Pal('O'));
-    DrawLine(b, static_cast<int>(cx - 6 * s), static_cast<int>(cy - 3 * s), static_cast<int>(cx - 2 * s), static_cast<int>(cy - 1 * s), Pal('O'));
-    DrawLine(b, static_cast<int>(cx + 5 * s), static_cast<int>(cy - 3 * s), static_cast<int>(cx + 1 * s), static_cast<int>(cy - 1 * s), Pal('O'));
+    DrawLine(b, static_cast<int>(cx - 6 * s), static_cast<int>(cy - 3 * s), static_cast<int>(cx - 2 * s),
+             static_cast<int>(cy - 1 * s), Pal('O'));
+    DrawLine(b, static_cast<int>(cx + 5 * s), static_cast<int>(cy - 3 * s), static_cast<int>(cx + 1 * s),
+             static_cast<int>(cy - 1 * s), Pal('O'));
     OutlineOpaque(b, Pal('O'), 0, 0, size, size);
     return b;
 }
@@ -189,8 +193,8 @@ void DrawBalloonBlock(Canvas& c, int x, int y) {
 void DrawBreakableBlock(Canvas& c, int x, int y) {
     BevelBlock(c, x, y, Mix(Pal('a'), Pal('w'), 0.3f), Pal('a'), Pal('A'));
     const Rgba crack = Mix(Pal('A'), Pal('O'), 0.5f);
-    const int lines[][4] = {{4, 9, 10, 13}, {10, 13, 13, 20}, {13, 20, 9, 27}, {13, 20, 20, 22},
-                            {20, 22, 27, 19}, {17, 4, 19, 10}, {19, 10, 24, 12}, {24, 12, 27, 9}};
+    const int lines[][4] = {{4, 9, 10, 13},   {10, 13, 13, 20}, {13, 20, 9, 27},  {13, 20, 20, 22},
+                            {20, 22, 27, 19}, {17, 4, 19, 10},  {19, 10, 24, 12}, {24, 12, 27, 9}};
     for (const auto& l : lines) DrawLine(c, x + l[0], y + l[1], x + l[2], y + l[3], crack);
     for (const auto& l : lines) c.Set(x + l[0] + 1, y + l[1] + 1, Mix(Pal('a'), Pal('w'), 0.5f));
 }
@@ -216,12 +220,17 @@ Canvas GirlFrame(int frame) {
 
 // Count balloon colour: calm blue at many seconds, green, yellow, then red.
 Rgba BalloonColour(int seconds) {
-    struct Stop { int s; Rgba c; };
-    const Stop stops[] = {{1, Pal('r')}, {4, Mix(Pal('r'), Pal('y'), 0.45f)}, {8, Pal('y')},
-                          {16, Pal('e')}, {26, Pal('C')}, {36, Pal('m')}};
+    struct Stop {
+        int s;
+        Rgba c;
+    };
+    const Stop stops[] = {{1, Pal('r')},  {4, Mix(Pal('r'), Pal('y'), 0.45f)},
+                          {8, Pal('y')},  {16, Pal('e')},
+                          {26, Pal('C')}, {36, Pal('m')}};
     for (size_t k = 0; k + 1 < std::size(stops); ++k)
         if (seconds <= stops[k + 1].s)
-            return Mix(stops[k].c, stops[k + 1].c, static_cast<float>(seconds - stops[k].s) / (stops[k + 1].s - stops[k].s));
+            return Mix(stops[k].c, stops[k + 1].c,
+                       static_cast<float>(seconds - stops[k].s) / (stops[k + 1].s - stops[k].s));
     return stops[std::size(stops) - 1].c;
 }
 
@@ -273,7 +282,8 @@ void DrawBurst(Canvas& sheet, int x, int y, int frame) {
         const float r = 6.0f + 4.5f * frame;
         const float px = cx + std::cos(a) * r, py = cy + std::sin(a) * r + frame * frame * 0.8f;
         const int alpha = frame == 3 ? 150 : 255;
-        FillRect(b, static_cast<int>(px) - 1, static_cast<int>(py) - 1, 3, 2, WithAlpha(k % 2 ? scrap : Pal('R'), alpha));
+        FillRect(b, static_cast<int>(px) - 1, static_cast<int>(py) - 1, 3, 2,
+                 WithAlpha(k % 2 ? scrap : Pal('R'), alpha));
     }
     if (frame < 3) OutlineOpaque(b, Pal('O'), 0, 0, 32, 48);
     // The string drops away.
@@ -322,11 +332,16 @@ Canvas CursorFrame(Rgba outer, Rgba inner) {
 // Plate colours, one per theme of six stages (one row of the select grid).
 Rgba ThemePlate(int theme) {
     switch (theme) {
-    case 0: return Mix(Pal('E'), Pal('e'), 0.35f);
-    case 1: return Mix(Pal('b'), Pal('Y'), 0.4f);
-    case 2: return Mix(Pal('A'), Pal('a'), 0.35f);
-    case 3: return Mix(Pal('C'), Pal('c'), 0.25f);
-    default: return Mix(Pal('M'), Pal('m'), 0.55f);
+    case 0:
+        return Mix(Pal('E'), Pal('e'), 0.35f);
+    case 1:
+        return Mix(Pal('b'), Pal('Y'), 0.4f);
+    case 2:
+        return Mix(Pal('A'), Pal('a'), 0.35f);
+    case 3:
+        return Mix(Pal('C'), Pal('c'), 0.25f);
+    default:
+        return Mix(Pal('M'), Pal('m'), 0.55f);
     }
 }
 

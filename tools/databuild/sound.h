@@ -18,15 +18,16 @@ enum class Wave { Pulse, Triangle, Saw, Sine, Noise };
 
 struct Voice {
     Wave wave = Wave::Pulse;
-    float duty = 0.5f;        // pulse width
-    float attack = 0.005f, decay = 0.1f, sustain = 0.7f, release = 0.05f;  // seconds / level
-    float vibrato_depth = 0.0f, vibrato_rate = 5.5f, vibrato_delay = 0.15f;  // semitones, Hz, s
-    float lowpass = 0.0f;     // one-pole cutoff in Hz, 0 = off
+    float duty = 0.5f;                                                      // pulse width
+    float attack = 0.005f, decay = 0.1f, sustain = 0.7f, release = 0.05f;   // seconds / level
+    float vibrato_depth = 0.0f, vibrato_rate = 5.5f, vibrato_delay = 0.15f; // semitones, Hz, s
+    float lowpass = 0.0f;                                                   // one-pole cutoff in Hz, 0 = off
 };
 
 // Adds one note to `out` starting at sample `at`: frequency glides from
 // `freq0` to `freq1` over the gate; the release follows the gate.
-void AddNote(std::vector<float>& out, size_t at, const Voice& voice, float freq0, float freq1, float gate_s, float level);
+void AddNote(std::vector<float>& out, size_t at, const Voice& voice, float freq0, float freq1, float gate_s,
+             float level);
 // A drum hit: "kick", "snare", "hat", "openhat", "crash".
 void AddDrum(std::vector<float>& out, size_t at, const std::string& kind, float level);
 

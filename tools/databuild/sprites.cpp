@@ -59,7 +59,10 @@ Canvas SpriteFromGrid(const std::vector<std::string>& rows, const std::string& r
             char letter = rows[y][x];
             if (letter == '.' || letter == ' ') continue;
             for (size_t k = 0; k + 1 < recolour.size(); k += 2)
-                if (recolour[k] == letter) { letter = recolour[k + 1]; break; }
+                if (recolour[k] == letter) {
+                    letter = recolour[k + 1];
+                    break;
+                }
             out.Set(static_cast<int>(x), static_cast<int>(y), Pal(letter));
         }
     return out;

@@ -56,7 +56,8 @@ void Store(std::vector<float>& out, size_t index, float value) {
 
 } // namespace
 
-void AddNote(std::vector<float>& out, size_t at, const Voice& voice, float freq0, float freq1, float gate_s, float level) {
+void AddNote(std::vector<float>& out, size_t at, const Voice& voice, float freq0, float freq1, float gate_s,
+             float level) {
     const size_t length = static_cast<size_t>((gate_s + voice.release) * kSampleRate) + 1;
     if (out.size() < at + length) out.resize(at + length, 0.0f);
     NoiseSource noise(static_cast<uint32_t>(at) ^ static_cast<uint32_t>(freq0 * 16));
@@ -74,13 +75,20 @@ void AddNote(std::vector<float>& out, size_t at, const Voice& voice, float freq0
         float s = 0.0f;
         switch (voice.wave) {
         case Wave::Pulse: {
-            s = (phase < voice.duty ? 1.0f : -1.0f) + PolyBlep(phase, dt) - PolyBlep(std::fmod(phase + 1.0f - voice.duty, 1.0f), dt);
-            s -= 2.0f * voice.duty - 1.0f;  // no DC
+            s = (phase < voice.duty ? 1.0f : -1.0f) + PolyBlep(phase, dt) -
+                PolyBlep(std::fmod(phase + 1.0f - voice.duty, 1.0f), dt);
+            s -= 2.0f * voice.duty - 1.0f; // no DC
             break;
         }
-        case Wave::Triangle: s = phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase; break;
-        case Wave::Saw: s = 2.0f * phase - 1.0f - PolyBlep(phase, dt); break;
-        case Wave::Sine: s = std::sin(kTwoPi * phase); break;
+        case Wave::Triangle:
+            s = phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
+            break;
+        case Wave::Saw:
+            s = 2.0f * phase - 1.0f - PolyBlep(phase, dt);
+            break;
+        case Wave::Sine:
+            s = std::sin(kTwoPi * phase);
+            break;
         case Wave::Noise:
             if (phase + dt >= 1.0f || i == 0) held_noise = noise.Next();
             s = held_noise;
@@ -123,7 +131,7 @@ void AddDrum(std::vector<float>& out, size_t at, const std::string& kind, float 
         for (size_t i = 0; i < n; ++i) {
             const float t = static_cast<float>(i) / kSampleRate;
             const float x = noise.Next();
-            const float hp = x - prev;  // bright: a first difference
+            const float hp = x - prev; // bright: a first difference
             prev = x;
             const float env = std::min(1.0f, t * 2000.0f) * std::exp(-t * decay) * (1.0f - t / seconds);
             Store(out, at + i, level * 0.5f * env * hp);
@@ -143,14 +151,19 @@ bool WriteWav(const std::string& path, const Pcm& pcm) {
     std::ofstream out(path, std::ios::binary);
     if (!out) return false;
     const uint32_t data_bytes = static_cast<uint32_t>(pcm.samples.size() * 2);
-    auto u32 = [&](uint32_t v) { for (int k = 0; k < 4; ++k) out.put(static_cast<char>((v >> (8 * k)) & 0xff)); };
-    auto u16 = [&](uint16_t v) { out.put(static_cast<char>(v & 0xff)); out.put(static_cast<char>(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        for (int k = 0; k < 4; ++k) out.put(static_cast<char>((v >> (8 * k)) & 0xff));
+    };
+    auto u16 = [&](uint16_t v) {
+        out.put(static_cast<char>(v & 0xff));
+        out.put(static_cast<char>(v >> 8));
+    };
     out.write("RIFF", 4);
     u32(36 + data_bytes);
     out.write("WAVEfmt ", 8);
     u32(16);
-    u16(1);                // PCM
-    u16(1);                // mono
+    u16(1); // PCM
+    u16(1); // mono
     u32(kSampleRate);
     u32(kSampleRate * 2);
     u16(2);
@@ -173,7 +186,7 @@ bool WriteMp3(const std::string& path, const Pcm& pcm, int kbps) {
     lame_set_mode(lame, MONO);
     lame_set_brate(lame, kbps);
     lame_set_quality(lame, 5);
-    lame_set_bWriteVbrTag(lame, 1);  // the Info frame tells players the padding, for gapless loops
+    lame_set_bWriteVbrTag(lame, 1); // the Info frame tells players the padding, for gapless loops
     if (lame_init_params(lame) < 0) {
         lame_close(lame);
         return false;
@@ -187,11 +200,17 @@ bool WriteMp3(const std::string& path, const Pcm& pcm, int kbps) {
         std::copy(pcm.samples.begin() + at, pcm.samples.begin() + at + n, block.begin());
         const int got = lame_encode_buffer_ieee_float(lame, block.data(), block.data(), static_cast<int>(n),
                                                       chunk.data(), static_cast<int>(chunk.size()));
-        if (got < 0) { lame_close(lame); return false; }
+        if (got < 0) {
+            lame_close(lame);
+            return false;
+        }
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
     }
     const int tail = lame_encode_flush(lame, chunk.data(), static_cast<int>(chunk.size()));
-    if (tail < 0) { lame_close(lame); return false; }
+    if (tail < 0) {
+        lame_close(lame);
+        return false;
+    }
     bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + tail);
     // LAME left room for the Info frame at the start; fill it in now.
     const size_t tag = lame_get_lametag_frame(lame, chunk.data(), chunk.size());

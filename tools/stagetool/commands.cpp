@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "stage/stage.h"
 #include "solve.h"
+#include "stage/stage.h"
 #include "stage_files.h"
 
 namespace {
@@ -64,7 +64,8 @@ StageFault CheckSetStage(int s, std::string& detail) {
     StageCursor = s;
     DeathState = 0;
     const StageFault fault = PrepareCustomStage();
-    detail = " (" + std::to_string(TrapTable.count) + " objects, difficulty " + std::to_string(StageDifficulty[s]) + ")";
+    detail =
+        " (" + std::to_string(TrapTable.count) + " objects, difficulty " + std::to_string(StageDifficulty[s]) + ")";
     return fault;
 }
 
@@ -96,7 +97,8 @@ int BuildSet(const std::string& folder, const std::string& out_path) {
         std::string detail;
         const StageFault fault = CheckSetStage(s, detail);
         if (fault != StageFault::None) {
-            std::fprintf(stderr, "stagetool: %s/%s: %s\n", folder.c_str(), set.names[s].c_str(), Verdict(fault).c_str());
+            std::fprintf(stderr, "stagetool: %s/%s: %s\n", folder.c_str(), set.names[s].c_str(),
+                         Verdict(fault).c_str());
             ++bad;
         }
     }
@@ -188,7 +190,8 @@ int main(int argc, char** argv) {
     const std::string& command = args[0];
     if (command == "build-fmf" && args.size() == 4) return BuildFmf(args[1], args[2], args[3]);
     if (command == "build-set" && args.size() == 3) return BuildSet(args[1], args[2]);
-    if (command == "dump" && (args.size() == 2 || args.size() == 3)) return Dump(args[1], args.size() == 3 ? args[2] : "");
+    if (command == "dump" && (args.size() == 2 || args.size() == 3))
+        return Dump(args[1], args.size() == 3 ? args[2] : "");
     if (command == "solve") return SolveCommand(args, argv[0]);
     if (command == "verify") return VerifyCommand(args, argv[0]);
     if (command == "check" && args.size() >= 2) {

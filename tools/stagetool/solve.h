@@ -13,23 +13,23 @@
 enum SolveKeyBit : uint8_t { SolveLeft = 1, SolveRight = 2, SolveJump = 4 };
 
 struct SolveLimits {
-    double seconds = 60;                   // wall-clock limit of the search
-    size_t frontier_bytes = 768u << 20;    // states waiting to be expanded, at most this much memory
-    size_t max_states = 16u << 20;         // states met (about 50 bytes each)
+    double seconds = 60;                // wall-clock limit of the search
+    size_t frontier_bytes = 768u << 20; // states waiting to be expanded, at most this much memory
+    size_t max_states = 16u << 20;      // states met (about 50 bytes each)
 };
 
 struct SolveOutcome {
     bool found = false;
-    bool exhausted = false;         // every reachable state was tried: no run exists with these moves
-    bool frontier_full = false;     // some states were dropped to keep memory bounded
-    std::vector<uint8_t> frames;    // keys of every play frame from the first one, up to the goal touch
-    long long states_explored = 0;  // states expanded
-    long long states_stored = 0;    // distinct states met
+    bool exhausted = false;        // every reachable state was tried: no run exists with these moves
+    bool frontier_full = false;    // some states were dropped to keep memory bounded
+    std::vector<uint8_t> frames;   // keys of every play frame from the first one, up to the goal touch
+    long long states_explored = 0; // states expanded
+    long long states_stored = 0;   // distinct states met
     long long frames_simulated = 0;
     double seconds = 0;
-    float best_distance = 0;        // closest approach to a goal flag, in pixels
-    float best_x = 0, best_y = 0;   // where the girl was then
-    int traps_triggered = 0;        // trap spikes set off on the found run
+    float best_distance = 0;      // closest approach to a goal flag, in pixels
+    float best_x = 0, best_y = 0; // where the girl was then
+    int traps_triggered = 0;      // trap spikes set off on the found run
 };
 
 // Searches from the play state now in the globals (a stage just started, the

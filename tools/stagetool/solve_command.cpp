@@ -41,12 +41,12 @@ constexpr long long ReplayTailFrames = 600;
 // ---- Targets ----
 
 struct Target {
-    std::string name;            // as given on the command line
+    std::string name; // as given on the command line
     bool is_set = false;
-    std::string set_path;        // absolute path of the .pnksd
-    int custom_stage = 0;        // 1..30
-    std::vector<uint8_t> map;    // built-in stage: the FMF bytes
-    std::vector<uint8_t> texts;  // and its sign texts (may be empty)
+    std::string set_path;       // absolute path of the .pnksd
+    int custom_stage = 0;       // 1..30
+    std::vector<uint8_t> map;   // built-in stage: the FMF bytes
+    std::vector<uint8_t> texts; // and its sign texts (may be empty)
 };
 
 std::string Describe(StageFault fault) {
@@ -174,8 +174,10 @@ fs::path GameProgram(const char* self) {
 // Links (or copies, where links cannot be made) one file or folder.
 bool LinkOrCopy(const fs::path& from, const fs::path& to) {
     std::error_code code;
-    if (fs::is_directory(from)) fs::create_directory_symlink(from, to, code);
-    else fs::create_symlink(from, to, code);
+    if (fs::is_directory(from))
+        fs::create_directory_symlink(from, to, code);
+    else
+        fs::create_symlink(from, to, code);
     if (!code) return true;
     code.clear();
     fs::copy(from, to, fs::copy_options::recursive, code);
@@ -198,8 +200,8 @@ bool MakeGameFolder(const fs::path& program, const Target& target, GameFolder& f
     }
     const long long stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 100 && folder.root.empty(); ++attempt) {
-        const fs::path candidate = temp / ("stagetool-solve-" + std::to_string(stamp % 1000000007LL) + "-" +
-                                           std::to_string(attempt));
+        const fs::path candidate =
+            temp / ("stagetool-solve-" + std::to_string(stamp % 1000000007LL) + "-" + std::to_string(attempt));
         if (fs::create_directory(candidate, code) && !code) folder.root = candidate;
     }
     if (folder.root.empty()) {
@@ -331,8 +333,9 @@ ReplayResult Replay(const fs::path& program, const Target& target, int custom_st
                     const std::string& script_path, long long frames) {
     ReplayResult result;
     const std::string trace = (folder.root / "replay-trace.jsonl").string();
-    std::vector<std::string> args = {"--headless", "--no-draw", "--base-dir", folder.root.string(),
-                                     "--input", script_path, "--trace", trace, "--frames", std::to_string(frames)};
+    std::vector<std::string> args = {"--headless", "--no-draw",           "--base-dir", folder.root.string(),
+                                     "--input",    script_path,           "--trace",    trace,
+                                     "--frames",   std::to_string(frames)};
     if (target.is_set) {
         args.insert(args.end(), {"--stage-set", target.set_path, "--custom-stage", std::to_string(custom_stage)});
     } else {
@@ -426,10 +429,9 @@ bool ParseSolveOptions(const std::vector<std::string>& args, SolveOptions& optio
     return true;
 }
 
-const char* SolveUsage =
-    "usage: stagetool solve TARGET --out SCRIPT [--seconds S]\n"
-    "       stagetool solve SET.pnksd --all [--seconds S] [--out FOLDER]\n"
-    "       TARGET: an .fmf file, a .stage source, or SET.pnksd:K (K = 1..30)\n";
+const char* SolveUsage = "usage: stagetool solve TARGET --out SCRIPT [--seconds S]\n"
+                         "       stagetool solve SET.pnksd --all [--seconds S] [--out FOLDER]\n"
+                         "       TARGET: an .fmf file, a .stage source, or SET.pnksd:K (K = 1..30)\n";
 
 int Unusable(const std::string& message) {
     std::fprintf(stderr, "stagetool: %s\n", message.c_str());
@@ -460,7 +462,8 @@ StageReport SolveStage(const fs::path& program, const Target& target, int custom
     comment << ": " << report.outcome.frames.size() << " frames of play, " << report.outcome.traps_triggered
             << " traps set off\n";
     comment << "# play with: porunka --headless "
-            << (target.is_set ? "--stage-set SET --custom-stage " + std::to_string(custom_stage) : std::string("--stage N"))
+            << (target.is_set ? "--stage-set SET --custom-stage " + std::to_string(custom_stage)
+                              : std::string("--stage N"))
             << " --input SCRIPT";
     if (!WriteTextFile(script_path, WriteSolveScript(report.outcome.frames, comment.str()))) {
         report.error = script_path + ": cannot be written";
@@ -534,7 +537,9 @@ std::string WriteSolveScript(const std::vector<uint8_t>& frames, const std::stri
     // The first play frame runs in the same pass of the main loop as the last
     // frame of the fade-in, so it reads the keys sampled for that fade frame;
     // from the next frame on, frame k reads the keys of frame k.
-    auto script_frame = [](size_t k) { return k == 0 ? FirstPlayFrame - 1 : FirstPlayFrame + static_cast<long long>(k); };
+    auto script_frame = [](size_t k) {
+        return k == 0 ? FirstPlayFrame - 1 : FirstPlayFrame + static_cast<long long>(k);
+    };
     std::string text = "# " + comment + "\n";
     text += "0 -\n";
     int held = 0;

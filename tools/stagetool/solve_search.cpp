@@ -62,12 +62,12 @@ void TakeArray(const uint8_t*& in, T* values, int n) {
 }
 
 struct SearchStage {
-    std::unique_ptr<PlaySnapshot> start;   // the play state at the first play frame
+    std::unique_ptr<PlaySnapshot> start; // the play state at the first play frame
     TileCode* grid = nullptr;
     int cells = 0;
     int columns = 0, rows = 0;
-    std::vector<int> goal_cells;           // indexes c * 45 + r of the goal flags
-    std::vector<float> cell_cost;          // lower bound in frames from a cell to a goal flag
+    std::vector<int> goal_cells;  // indexes c * 45 + r of the goal flags
+    std::vector<float> cell_cost; // lower bound in frames from a cell to a goal flag
 };
 
 template <typename F>
@@ -249,8 +249,8 @@ void ComputeCellCosts(SearchStage& stage) {
 }
 
 struct Estimate {
-    float frames = 0;    // lower bound of the frames still needed
-    float distance = 0;  // pixels to the nearest goal zone
+    float frames = 0;   // lower bound of the frames still needed
+    float distance = 0; // pixels to the nearest goal zone
 };
 
 Estimate EstimateToGoal(const SearchStage& stage) {
@@ -286,9 +286,9 @@ constexpr float EstimateWeight = 4.0f;
 // the compact state itself lives in the open list until it is expanded.
 struct Node {
     int parent = -1;
-    int frames_to = 0;    // frames from the start
-    uint16_t frames = 0;  // frames of the move that led here (with any room slide)
-    uint8_t keys = 0;     // the move
+    int frames_to = 0;   // frames from the start
+    uint16_t frames = 0; // frames of the move that led here (with any room slide)
+    uint8_t keys = 0;    // the move
 };
 
 struct OpenEntry {

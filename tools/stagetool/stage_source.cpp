@@ -133,7 +133,8 @@ bool ParseStageSource(const std::string& text, const std::string& name, StageSou
             out.signs[index] = body;
             out.sign_lines[index] = number;
         } else {
-            error = Located(name, number, "unknown line '" + keyword + "' (expected a grid row '|...|', legend or sign)");
+            error =
+                Located(name, number, "unknown line '" + keyword + "' (expected a grid row '|...|', legend or sign)");
             return false;
         }
     }
@@ -158,14 +159,15 @@ bool ParseStageSource(const std::string& text, const std::string& name, StageSou
             }
             if (p + 2 > s.size() - 1) {
                 error = Located(name, row.number,
-                                "cell " + std::to_string(cells.size() + 1) + " is cut short (every cell is two characters)");
+                                "cell " + std::to_string(cells.size() + 1) +
+                                    " is cut short (every cell is two characters)");
                 return false;
             }
             const std::string token = s.substr(p, 2);
             const auto found = legend.find(token);
             if (found == legend.end()) {
-                error = Located(name, row.number,
-                                "unknown cell '" + token + "' at column " + std::to_string(cells.size()));
+                error =
+                    Located(name, row.number, "unknown cell '" + token + "' at column " + std::to_string(cells.size()));
                 return false;
             }
             cells.push_back(found->second);

@@ -11,9 +11,9 @@
 struct StageSource {
     int columns = 0;
     int rows = 0;
-    std::vector<TileCode> cells;            // row by row: cell (i, j) at j * columns + i
+    std::vector<TileCode> cells;                   // row by row: cell (i, j) at j * columns + i
     std::array<std::string, StageTextCount> signs; // UTF-8; sign n line l at (n - 1) * 4 + (l - 1)
-    std::array<int, StageTextCount> sign_lines{};   // source line of each sign text (0: none)
+    std::array<int, StageTextCount> sign_lines{};  // source line of each sign text (0: none)
     TileCode At(int i, int j) const { return cells[static_cast<size_t>(j) * columns + i]; }
 };
 
