@@ -1,8 +1,8 @@
 // The staff credits rolling up over black, then the music fades away.
+#include "core/game_state.h"
 #include "frontend/frontend.h"
 #include "media/media.h"
 #include "render/screen_helpers.h"
-#include "shell/game_state.h"
 
 const char* const CreditLines[CreditLineCount] = {
     "【スタッフクレジット】",

@@ -1,9 +1,9 @@
 // The front-end step: one frame of whichever menu screen is showing.
+#include "core/core.h"
+#include "core/game_state.h"
 #include "frontend/frontend.h"
 #include "media/media.h"
 #include "render/screen_helpers.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
 
 void ResetTitleAnimation() { TitleAnimation = TitleAnimationRecord{}; }
 

@@ -1,11 +1,11 @@
 // The main menu: five items framed by a pair of arrows.
 #include <cstdlib>
 
+#include "core/core.h"
+#include "core/game_state.h"
 #include "frontend/frontend.h"
 #include "media/media.h"
 #include "render/screen_helpers.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
 #include "stage/stage.h"
 
 namespace {
@@ -53,7 +53,7 @@ void StepMainMenu() {
         break;
     case 1:
         PlaySoundEffect(CursorConfirm);
-        if (CustomStageSetAccess(0) == 0) {
+        if (OpenStageSet() == 0) {
             CustomSetActive = 1;
             SceneState = CustomSelect;
         } else {

@@ -1,9 +1,9 @@
 // The options screen: music, sound effects, the frame-rate readout and blood.
+#include "core/core.h"
+#include "core/game_state.h"
 #include "frontend/frontend.h"
 #include "media/media.h"
 #include "render/screen_helpers.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The two select screens: the built-in stages (only the opened ones can be
 // started) and the stages of a custom set.
+#include "core/core.h"
+#include "core/game_state.h"
 #include "frontend/frontend.h"
 #include "media/media.h"
 #include "render/screen_helpers.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
 
 namespace {
 

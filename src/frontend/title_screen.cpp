@@ -1,9 +1,9 @@
 // The title screen: "Enterキーでスタート" over a girl forever chased by a spiked ball.
+#include "core/core.h"
+#include "core/game_state.h"
 #include "frontend/frontend.h"
 #include "media/media.h"
 #include "render/screen_helpers.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
 
 const char* const TitleAuthorLine = "2026 ぬいもり";
 

@@ -1,7 +1,7 @@
 // Play simulation: the girl, tile collision and effects, trap objects and contacts.
 #pragma once
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 void StepPlayer();
 void CollideTiles();

@@ -1,7 +1,7 @@
 // The girl: keys, physics, her sprite and balloon, her move and the room change.
+#include "core/core.h"
 #include "media/media.h"
 #include "play/play_common.h"
-#include "shell/shell.h"
 
 using namespace play_detail;
 

@@ -1,7 +1,7 @@
 // The special tiles: goal, question blocks, keys and locks, trap triggers,
 // signs, balloon blocks and items, breakable blocks.
+#include "core/core.h"
 #include "play/play_common.h"
-#include "shell/shell.h"
 
 using namespace play_detail;
 

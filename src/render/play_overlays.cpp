@@ -2,11 +2,11 @@
 // its blood spray and the game-over screen, the clear screens and the pause.
 #include <string>
 
+#include "core/core.h"
+#include "core/game_state.h"
 #include "media/media.h"
 #include "render/render.h"
 #include "render/screen_helpers.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
 #include "stage/stage.h"
 
 namespace {

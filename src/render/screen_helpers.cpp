@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "core/game_state.h"
 #include "media/media.h"
-#include "shell/game_state.h"
 
 bool KeyPressed(int key, int latch) {
     const int down = IsKeyDown(key);

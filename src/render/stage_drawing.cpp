@@ -1,7 +1,7 @@
 // The stage behind a play frame: the background picture and the tiles in view.
+#include "core/game_state.h"
 #include "media/media.h"
 #include "render/render.h"
-#include "shell/game_state.h"
 
 void DrawStageBackground() {
     const int n = BackgroundNumber;

@@ -1,10 +1,10 @@
-// The game's pictures and sounds: loading behind the loading screen, and the
-// two routines through which every sound effect and music start is played.
+// The game's pictures and sounds, loaded behind the loading screen.
 #include <cmath>
 #include <cstring>
 
+#include "core/core.h"
+#include "core/game_state.h"
 #include "media/media.h"
-#include "shell/game_state.h"
 #include "shell/shell.h"
 
 namespace {
@@ -50,8 +50,6 @@ const char* const MusicPaths[MusicTrackCount] = {
 };
 
 constexpr int SoundBuffers = 3;
-constexpr int PlayOnceInBackground = 1;
-constexpr int PlayLooped = 3;
 
 // Ends the game when any load has failed; pictures are checked first.
 void StopOnFailedLoad() {
@@ -93,14 +91,4 @@ void RunLoadingScreen() {
     // A load that failed after this frame's checks but before the pending
     // count reached 0 must not slip through.
     if (PendingAsyncLoads() == 0) StopOnFailedLoad();
-}
-
-void PlaySoundEffect(int cue) {
-    if (cue < 0 || cue >= SoundEffectCount) return;
-    if (Options[OptionSoundEffects] == 1) PlaySound(AssetCatalogue.Effects[cue], PlayOnceInBackground, 1);
-}
-
-void PlayMusic(int track) {
-    if (track < 0 || track >= MusicTrackCount) return;
-    if (Options[OptionMusic] == 1) PlaySound(AssetCatalogue.Music[track], PlayLooped, 1);
 }

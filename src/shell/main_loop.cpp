@@ -3,10 +3,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/core.h"
+#include "core/game_state.h"
 #include "frontend/frontend.h"
 #include "media/media.h"
 #include "shell/command_line.h"
-#include "shell/game_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/trace.h"

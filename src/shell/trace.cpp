@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "core/game_state.h"
 #include "media/media.h"
-#include "shell/game_state.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/core.h"
 #include "media/media.h"
-#include "shell/shell.h"
 #include "stage/stage.h"
 
 namespace {
@@ -27,22 +27,6 @@ bool ReadWholeSetFile(const std::string& path, std::vector<uint8_t>& bytes) {
         bytes.insert(bytes.end(), chunk, chunk + got);
     std::fclose(file);
     return true;
-}
-
-int OpenStageSet() {
-    // The desktop's chooser is a window of its own: full screen is left while
-    // it shows. The in-game chooser is drawn in the game's screen and keeps it.
-    const bool windowed = FullScreen == 1 && DesktopChooserAvailable();
-    if (windowed) SetWindowedMode(1);
-    std::string path;
-    const int result = ChooseStageSetFile(path);
-    // A chosen file that cannot be opened leaves the set in memory as it was.
-    if (result == 0) ReadCustomStageSetFile(path);
-    if (windowed) {
-        SetWindowedMode(0);
-        SetDrawTargetBackBuffer();
-    }
-    return result == 0 ? 0 : -1;
 }
 
 } // namespace
@@ -107,7 +91,6 @@ int ReadCustomStageSetFile(const std::string& path) {
 }
 
 int CustomStageSetAccess(int mode) {
-    if (mode == 0) return OpenStageSet();
     if (mode == 1) {
         const StageFault fault = PrepareCustomStage();
         if (fault != StageFault::None) FatalError(StageFaultMessage(fault), StageFaultLeavesFullScreen(fault));

@@ -5,16 +5,17 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 // Loads built-in stage CurrentStage (DeathState 0: a start; 2: a retry).
 // Returns only when the stage is usable; otherwise ends the program.
 void LoadBuiltInStage();
 
-// 0: choose and read a set (0 chosen, -1 cancelled); 1: ready stage StageCursor.
+// 1: readies stage StageCursor of the set in memory (ends the program on a
+// stage that cannot be played); other modes do nothing. Returns 0.
 int CustomStageSetAccess(int mode);
 
-// Reads a whole set file into memory as mode 0 does after the chooser.
+// Reads a whole set file into memory, as opening a set does after the chooser.
 // Returns 0 when read, -1 when the file could not be opened; ends the program
 // on a bad magic or format word, or a file too short to hold a set.
 int ReadCustomStageSetFile(const std::string& path);
@@ -84,23 +85,3 @@ struct StageScanResult {
     int object_cells = 0;
 };
 StageScanResult ScanStageGrid(const TileCode* grid, int columns, int rows, bool place_start);
-
-// ------------------------------------------------------------------------
-// The stage-set file chooser.
-
-inline constexpr const char* ChooserTitle = "ポルンカ!! ステージデータファイルを開く";
-inline constexpr const char* ChooserTypeLabel = "ポルンカ!! ステージデータファイル(*.pnksd)";
-inline constexpr const char* ChooserTypePattern = "*.pnksd";
-inline constexpr const char* ChooserCustomTypeLabel = "Before files";
-
-// Lets the player pick a set file: the desktop's chooser program when there is
-// one (never under --headless), else the in-game chooser. 0 with the path, or -1.
-int ChooseStageSetFile(std::string& chosen_path);
-// Whether ChooseStageSetFile will show the desktop's chooser program (a
-// separate window, so full screen is left while it shows).
-bool DesktopChooserAvailable();
-// The in-game chooser alone.
-int RunInGameChooser(std::string& chosen_path);
-// Whether a file name matches a pattern list such as "*.pnksd" or "*.txt;*.dat"
-// ('*' and '?', letters compared without case, as the desktop's dialogs do).
-bool MatchesFilePattern(const std::string& name, const std::string& patterns);

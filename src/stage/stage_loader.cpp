@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/core.h"
 #include "media/media.h"
-#include "shell/shell.h"
 #include "stage/stage.h"
 
 namespace {

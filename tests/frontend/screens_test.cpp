@@ -1,9 +1,9 @@
 // Rules of the front-end screens that are hard to see from outside.
 #include <gtest/gtest.h>
 
+#include "core/game_state.h"
 #include "frontend/frontend.h"
 #include "render/key_feed.h"
-#include "shell/game_state.h"
 
 namespace {
 

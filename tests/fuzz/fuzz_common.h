@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
+#include "core/core.h"
+#include "core/game_state.h"
 #include "media/media.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
 
 namespace fuzz {
 

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/game_state.h"
 #include "media/media.h"
-#include "shell/game_state.h"
 #include "shell/shell.h"
 #include "support/e2e.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
+#include "core/core.h"
+#include "core/game_state.h"
 #include "media/media.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
 #include "support/e2e.h"
 
 namespace {

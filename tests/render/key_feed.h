@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "core/game_state.h"
 #include "media/media.h"
-#include "shell/game_state.h"
 #include "support/e2e.h"
 
 class KeyFeed {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/game_state.h"
 #include "key_feed.h"
 #include "render/render.h"
-#include "shell/game_state.h"
 #include "support/e2e.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "stage/stage.h"
+#include "frontend/frontend.h"
 #include "stage_fixtures.h"
 
 using namespace stagetest;

@@ -9,8 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/game_state.h"
 #include "media/media.h"
-#include "shell/game_state.h"
 #include "support/e2e.h"
 
 namespace stagetest {

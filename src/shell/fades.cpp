@@ -1,18 +1,13 @@
-// Frame pacing, the frame-rate measurement and the fades.
+// The fades: the running scene goes on under a darkening or brightening veil.
 #include <cstdlib>
 
+#include "core/core.h"
+#include "core/game_state.h"
 #include "frontend/frontend.h"
 #include "media/media.h"
-#include "shell/game_state.h"
 #include "shell/shell.h"
 
 namespace {
-
-// Holds 60 frames per second against the start of the current 60-frame window.
-void PacingSleep() {
-    const int wait = FrameCounter * 1000 / 60 + WindowStart - Milliseconds();
-    if (wait > 0) SleepMilliseconds(wait);
-}
 
 // The step of the running scene, as a fade frame draws it.
 void StepSceneUnderFade() {
@@ -42,23 +37,6 @@ void StepSceneUnderFade() {
 
 } // namespace
 
-void BeginFrame() {
-    ClearScreen();
-    if (FrameCounter == 0) WindowStart = Milliseconds();
-    if (FrameCounter == 60) {
-        const int now = Milliseconds();
-        MeasuredFps = 1000.0f / (static_cast<float>(now - WindowStart) / 60.0f);
-        WindowStart = now;
-        FrameCounter = 0;
-    }
-    FrameCounter += 1;
-}
-
-void EndFrame() {
-    FlipScreen();
-    PacingSleep();
-}
-
 void Fade(int direction) {
     if (direction != 0 && direction != 1) return;
     FadeActive = 1;
@@ -71,8 +49,7 @@ void Fade(int direction) {
         SetBlendMode(1, alpha);
         DrawRectangle(0, 0, 640, 480, ColorOf(0, 0, 0), 1);
         SetBlendMode(0, 0);
-        FlipScreen();
-        PacingSleep();
+        EndFrame();
         if (direction == 0 ? alpha > 255 : alpha < 0) break;
     }
     if (IsKeyDown(KeyEscape) == 1) {

@@ -13,8 +13,10 @@
 #include <unistd.h>
 #endif
 
+#include "core/core.h"
+#include "core/game_state.h"
+#include "frontend/frontend.h"
 #include "media/media.h"
-#include "shell/shell.h"
 #include "stage/stage.h"
 
 FileChooserRecord FileChooser;
@@ -368,6 +370,22 @@ bool DesktopChooserAvailable() {
 #else
     return false;
 #endif
+}
+
+int OpenStageSet() {
+    // The desktop's chooser is a window of its own: full screen is left while
+    // it shows. The in-game chooser is drawn in the game's screen and keeps it.
+    const bool windowed = FullScreen == 1 && DesktopChooserAvailable();
+    if (windowed) SetWindowedMode(1);
+    std::string path;
+    const int result = ChooseStageSetFile(path);
+    // A chosen file that cannot be opened leaves the set in memory as it was.
+    if (result == 0) ReadCustomStageSetFile(path);
+    if (windowed) {
+        SetWindowedMode(0);
+        SetDrawTargetBackBuffer();
+    }
+    return result == 0 ? 0 : -1;
 }
 
 int ChooseStageSetFile(std::string& chosen_path) {

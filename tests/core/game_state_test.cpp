@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 // A snapshot taken mid-stage and restored later brings back the play record
 // and the grid in play, whichever grid that is.

@@ -124,16 +124,6 @@ struct CustomStageSetData {
     TileCode SetPristineMaps[SetStageCount][SetMapCells] = {}; // row by row (60 j + i)
 };
 
-// The stage-set file chooser's memory for the whole run: the last chosen path
-// (shown again when the chooser opens) and the pattern of its "Before files"
-// type ("*.*" until a pick, then the pattern in use at the last pick).
-constexpr int ChooserPathBytes = 4096;
-constexpr int ChooserPatternBytes = 260;
-struct FileChooserRecord {
-    char remembered_path[ChooserPathBytes] = {};
-    char custom_pattern[ChooserPatternBytes] = "*.*";
-};
-
 // ----------------------------------------------------------------- play ----
 
 enum PlayerModeValue : int { Normal = 0, Balloon = 1, BalloonBurst = 2 };
@@ -251,6 +241,16 @@ struct FrontEndState {
     int LockedNoticeTimer = 0;
     float CreditScroll = 0;
     int CreditsVolume = 0;
+};
+
+// The stage-set file chooser's memory for the whole run: the last chosen path
+// (shown again when the chooser opens) and the pattern of its "Before files"
+// type ("*.*" until a pick, then the pattern in use at the last pick).
+constexpr int ChooserPathBytes = 4096;
+constexpr int ChooserPatternBytes = 260;
+struct FileChooserRecord {
+    char remembered_path[ChooserPathBytes] = {};
+    char custom_pattern[ChooserPatternBytes] = "*.*";
 };
 
 // --------------------------------------------------------------- globals ----

@@ -15,9 +15,9 @@
 #include <unistd.h>
 #endif
 
+#include "core/core.h"
+#include "core/game_state.h"
 #include "media/media.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstdlib>
 
+#include "core/core.h"
 #include "media/media.h"
-#include "shell/shell.h"
 
 void FatalError(const char* message_utf8, bool leave_full_screen) {
     if (leave_full_screen) SetWindowedMode(1);

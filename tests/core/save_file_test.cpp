@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
+#include "core/core.h"
+#include "core/game_state.h"
 #include "media/media.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
 #include "support/e2e.h"
 
 namespace {

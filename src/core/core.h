@@ -1,0 +1,20 @@
+// The core of the game, below every subsystem: the sound cues, the frame's
+// begin and end, the save file and the fatal error. The globals listing is
+// core/game_state.h.
+#pragma once
+
+// Sound cues: an effect or a music track of AssetCatalogue, played when the
+// options allow it.
+void PlaySoundEffect(int cue);
+void PlayMusic(int track);
+
+// The two ends of every drawn frame.
+void BeginFrame(); // ClearScreen, then the frame-rate measuring step
+void EndFrame();   // FlipScreen, then the pacing sleep
+
+// Save file: 0 read, 1 write; other modes do nothing.
+void SaveFileAccess(int mode);
+
+// A fatal error: optionally leave full screen, show the message in an error
+// box, end the kit and the process with exit code -1.
+[[noreturn]] void FatalError(const char* message_utf8, bool leave_full_screen);
