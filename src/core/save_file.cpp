@@ -3,17 +3,10 @@
 // Writes never touch save.dat in place: the new content goes to a temporary
 // file in the same folder, is flushed to the disk and then renamed over
 // save.dat, so a crash or a full disk during a write leaves the old file whole.
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include <vector>
 
 #include "core/core.h"
 #include "core/game_state.h"
@@ -51,81 +44,40 @@ void ComposeNewSaveFile(uint8_t out[SaveFileSize]) {
     Save = kept;
 }
 
-bool FlushToDisk(std::FILE* file) {
-    if (std::fflush(file) != 0) return false;
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
-
 // Replaces save.dat with the given bytes through a temporary file.
 bool ReplaceSaveFile(const uint8_t bytes[SaveFileSize]) {
-    const std::string path = ResolveGamePath(SaveFilePath);
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(bytes, 1, SaveFileSize, file) == SaveFileSize && FlushToDisk(file);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-#ifdef _WIN32
-    // rename() does not replace an existing file on Windows.
-    std::remove(path.c_str());
-#endif
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceOutsideFile(ResolveGamePath(SaveFilePath), bytes, SaveFileSize);
 }
 
-[[noreturn]] void FailSaveRead(std::FILE* file) {
-    if (file) std::fclose(file);
-    FatalError(SaveFailedMessage, false);
-}
+[[noreturn]] void FailSaveRead() { FatalError(SaveFailedMessage, false); }
 
 void ReadSaveFile() {
     const std::string path = ResolveGamePath(SaveFilePath);
-    std::FILE* file = std::fopen(path.c_str(), "r+b");
-    // Only a missing file is made anew. One that exists but cannot be opened
-    // (no permission, read-only) keeps the player's progress: the open below
-    // refuses it instead of a fresh file taking its place.
-    if (!file && errno == ENOENT) {
+    std::vector<uint8_t> bytes;
+    // The file must be writable too. Only a missing file is made anew. One
+    // that exists but cannot be opened (no permission, read-only) keeps the
+    // player's progress: it is refused instead of a fresh file taking its place.
+    FileReadStatus status = ReadOutsideFile(path, SaveFileSize, true, bytes);
+    if (status == FileReadStatus::Missing) {
         uint8_t fresh[SaveFileSize];
         ComposeNewSaveFile(fresh);
-        ReplaceSaveFile(fresh); // a failure shows below, when the file cannot be opened
-    } else if (file) {
-        std::fclose(file);
+        ReplaceSaveFile(fresh); // a failure shows below, when the file cannot be read
+        status = ReadOutsideFile(path, SaveFileSize, true, bytes);
     }
+    if (status != FileReadStatus::Read) FailSaveRead();
+    const uint8_t* at = bytes.data();
+    const size_t size = bytes.size();
 
-    file = std::fopen(path.c_str(), "r+b");
-    if (!file) FailSaveRead(nullptr);
-    std::fseek(file, 0, SEEK_SET);
+    if (size < 8 || std::memcmp(at, "SAVE", 4) != 0 || std::memcmp(at + 4, "QRV0", 4) != 0) FailSaveRead();
 
-    uint8_t header[8];
-    if (std::fread(header, 1, 8, file) != 8 || std::memcmp(header, "SAVE", 4) != 0 ||
-        std::memcmp(header + 4, "QRV0", 4) != 0)
-        FailSaveRead(file);
-
-    uint8_t version_bytes[2];
-    if (std::fread(version_bytes, 1, 2, file) != 2) FailSaveRead(file);
-    const uint16_t version = static_cast<uint16_t>(version_bytes[0] | (version_bytes[1] << 8));
-    if (static_cast<uint16_t>(version - SaveVersionOld) > 1) FailSaveRead(file);
+    if (size < 10) FailSaveRead();
+    const uint16_t version = static_cast<uint16_t>(at[8] | (at[9] << 8));
+    if (static_cast<uint16_t>(version - SaveVersionOld) > 1) FailSaveRead();
 
     // A file that ends early leaves the fields it does not reach as they were.
-    uint8_t stages[32];
-    const size_t stage_bytes = std::fread(stages, 1, 32, file);
-    std::memcpy(StageOpenFlags, stages, stage_bytes);
-    if (stage_bytes == 32) {
-        uint8_t options[4];
-        const size_t option_bytes = std::fread(options, 1, 4, file);
-        std::memcpy(Options, options, option_bytes);
-    }
-    std::fclose(file);
+    const size_t stage_bytes = std::min<size_t>(32, size - 10);
+    std::memcpy(StageOpenFlags, at + 10, stage_bytes);
+    if (stage_bytes == 32) std::memcpy(Options, at + 42, size - 42);
 }
 
 void WriteSaveFile() {

@@ -8,11 +8,6 @@
 #include <system_error>
 #include <vector>
 
-#if !defined(_WIN32)
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #include "core/core.h"
 #include "core/game_state.h"
 #include "frontend/frontend.h"
@@ -53,53 +48,13 @@ fs::path TidyFolder(const fs::path& folder) {
 
 // ------------------------------------------------------------ desktop ----
 
-#if !defined(_WIN32)
-bool ProgramOnPath(const char* name) {
-    const char* path = std::getenv("PATH");
-    if (!path) return false;
-    std::string folders = path;
-    size_t start = 0;
-    while (start <= folders.size()) {
-        const size_t end = std::min(folders.find(':', start), folders.size());
-        const std::string folder = folders.substr(start, end - start);
-        if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// Runs a chooser program directly (no shell) and takes the path it prints.
+// Runs a chooser program and takes the path it prints.
 // 0 chosen, -1 cancelled, -2 the program could not be run.
 int RunChooserProgram(const std::vector<std::string>& args, std::string& chosen) {
-    int out[2];
-    if (pipe(out) != 0) return -2;
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child < 0) {
-        close(out[0]);
-        close(out[1]);
-        return -2;
-    }
-    if (child == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char chunk[1024];
-    ssize_t got;
-    while ((got = read(out[0], chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR))
-        if (got > 0) text.append(chunk, static_cast<size_t>(got));
-    close(out[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 127) return -2;
-    if (WEXITSTATUS(status) != 0) return -1;
+    const ProgramRun run = RunProgram(args);
+    if (!run.ran) return -2;
+    if (run.exit_code != 0) return -1;
+    std::string text = run.output;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     if (text.empty()) return -1;
     std::error_code error;
@@ -137,10 +92,6 @@ int RunDesktopChooser(std::string& chosen) {
     }
     return -2;
 }
-
-#else
-int RunDesktopChooser(std::string&) { return -2; }
-#endif
 
 // ------------------------------------------------------------ in game ----
 
@@ -361,15 +312,9 @@ int RunInGameChooser(std::string& chosen_path) {
 }
 
 bool DesktopChooserAvailable() {
-#if !defined(_WIN32)
     if (CurrentMediaConfig().headless) return false;
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (!(x && *x) && !(wayland && *wayland)) return false;
+    if (!DesktopSessionPresent()) return false;
     return ProgramOnPath("zenity") || ProgramOnPath("kdialog");
-#else
-    return false;
-#endif
 }
 
 int OpenStageSet() {

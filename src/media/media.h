@@ -122,6 +122,34 @@ int FileSeek(int handle, long long offset);
 long long FileRead(void* buffer, long long size, int handle); // bytes read
 long long FileSize(int handle);
 
+// ---- Files at outside paths (the save file, sets the player chose, traces) ----
+enum class FileReadStatus : int { Read, Missing, Unreadable };
+// Reads at most max_bytes of a file. With for_update the file must also be
+// writable, or it counts as Unreadable. Missing only when it does not exist.
+FileReadStatus ReadOutsideFile(const std::string& path, size_t max_bytes, bool for_update, std::vector<uint8_t>& out);
+// Replaces a file whole: the bytes go to path + ".tmp", are flushed to the
+// disk and renamed over path, so a crash or a full disk leaves the old file
+// whole. False when any step failed (the temporary file is then removed).
+bool ReplaceOutsideFile(const std::string& path, const uint8_t* bytes, size_t size);
+// A file written piece by piece, each piece flushed at once. 0 on failure.
+int OpenOutputFile(const std::string& path);
+void WriteOutputFile(int handle, const std::string& text);
+void CloseOutputFile(int handle);
+
+// ---- Other programs ----
+// Whether a program of that name can be run from a folder of PATH.
+bool ProgramOnPath(const char* name);
+// Whether a desktop session (X or Wayland) is there to show windows of other programs.
+bool DesktopSessionPresent();
+struct ProgramRun {
+    bool ran = false;   // false when the program could not be started or did not end normally
+    int exit_code = 0;  // when it ran
+    std::string output; // what it printed on standard output
+};
+// Runs a program directly (never through a shell), with the arguments as
+// given, and waits for it.
+ProgramRun RunProgram(const std::vector<std::string>& args);
+
 // ---- Hooks and test support ----
 // Frames are numbered from 0 once StartFrameNumbering() has been called
 // (after the loading screen); before that they are not counted.

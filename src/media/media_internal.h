@@ -161,8 +161,9 @@ struct MediaState {
     long long text_renders = 0;
 
     // Files
-    std::vector<FileSlot> files; // handle = index + 1
-    std::string base_dir;        // cached, with trailing '/'
+    std::vector<FileSlot> files;          // handle = index + 1
+    std::vector<std::FILE*> output_files; // handle = index + 1
+    std::string base_dir;                 // cached, with trailing '/'
 };
 
 extern MediaState Media;

@@ -8,7 +8,7 @@
 namespace {
 
 struct TraceWriter {
-    std::FILE* file = nullptr;
+    int file = 0; // an output file of the media layer
     std::string line;
 };
 TraceWriter Trace;
@@ -53,13 +53,12 @@ void WriteFrame(long long frame) {
     if (!Trace.file) return;
     Trace.line = TraceLine(frame);
     Trace.line += '\n';
-    std::fwrite(Trace.line.data(), 1, Trace.line.size(), Trace.file);
-    std::fflush(Trace.file);
+    WriteOutputFile(Trace.file, Trace.line);
 }
 
 void CloseTrace() {
-    if (Trace.file) std::fclose(Trace.file);
-    Trace.file = nullptr;
+    if (Trace.file) CloseOutputFile(Trace.file);
+    Trace.file = 0;
 }
 
 } // namespace
@@ -145,7 +144,7 @@ std::string TraceLine(long long frame) {
 }
 
 bool StartTrace(const std::string& path) {
-    Trace.file = std::fopen(path.c_str(), "wb");
+    Trace.file = OpenOutputFile(path);
     if (!Trace.file) return false;
     SetFramePresentedHook(WriteFrame);
     SetExitHook(CloseTrace);

@@ -1,5 +1,4 @@
 // Custom stage sets: reading a set file and readying one of its stages.
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -12,21 +11,6 @@ namespace {
 uint32_t ReadUint32(const uint8_t* bytes) {
     return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
            (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-bool ReadWholeSetFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    // Set files are outside paths chosen by the player: opened directly.
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    bytes.clear();
-    uint8_t chunk[16384];
-    size_t got = 0;
-    // A set is 111848 bytes; nothing past that is read.
-    while (bytes.size() < static_cast<size_t>(StageSetFileBytes) &&
-           (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    std::fclose(file);
-    return true;
 }
 
 } // namespace
@@ -83,8 +67,10 @@ StageFault PrepareCustomStage() {
 }
 
 int ReadCustomStageSetFile(const std::string& path) {
+    // Set files are outside paths chosen by the player. A set is 111848 bytes;
+    // nothing past that is read.
     std::vector<uint8_t> bytes;
-    if (!ReadWholeSetFile(path, bytes)) return -1;
+    if (ReadOutsideFile(path, StageSetFileBytes, false, bytes) != FileReadStatus::Read) return -1;
     const StageFault fault = ReadStageSetBytes(bytes.data(), bytes.size());
     if (fault != StageFault::None) FatalError(StageFaultMessage(fault), false);
     return 0;
