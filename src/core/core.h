@@ -8,6 +8,9 @@
 void PlaySoundEffect(int cue);
 void PlayMusic(int track);
 
+// The game's one source of random numbers: uniform 0..n (0 for n <= 0).
+int RandomUpTo(int n);
+
 // The two ends of every drawn frame.
 void BeginFrame(); // ClearScreen, then the frame-rate measuring step
 void EndFrame();   // FlipScreen, then the pacing sleep

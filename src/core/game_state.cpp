@@ -2,21 +2,31 @@
 
 #include <cstring>
 
+RandomGeneratorRecord RandomGenerator;
 ShellState Shell;
+LaunchOptions Launch;
 SaveState Save;
 StageData Stage;
 CustomStageSetData CustomSet;
 PlayState Play;
+PlayInputRecord PlayInput;
+PlayDrawingRecord PlayDrawing;
 FrontEndState FrontEnd;
+FileChooserRecord FileChooser;
 
 void ResetAllGlobals() {
     // The records' default values are the game's program-start values.
+    RandomGenerator = RandomGeneratorRecord{};
     Shell = ShellState{};
+    Launch = LaunchOptions{};
     Save = SaveState{};
     Stage = StageData{};
     CustomSet = CustomStageSetData{};
     Play = PlayState{};
+    PlayInput = PlayInputRecord{};
+    PlayDrawing = PlayDrawingRecord{};
     FrontEnd = FrontEndState{};
+    FileChooser = FileChooserRecord{};
 }
 
 TileCode* PlayGrid() {

@@ -8,6 +8,20 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "media/media.h"
+
+// ----------------------------------------------------------------- core ----
+
+// The game's one source of random numbers (xoshiro256**). It is seeded on
+// first use from the run's seed (--seed) or, without one, unpredictably; and
+// again after every ConfigureMedia and every ResetAllGlobals.
+struct RandomGeneratorRecord {
+    int seeded = 0;
+    long long configuration = 0; // the media configuration it was seeded under
+    uint64_t state[4] = {};
+};
 
 // ---------------------------------------------------------------- shell ----
 
@@ -86,6 +100,17 @@ struct ShellState {
     int BackgroundNumber = 0;
     FontSetRecord FontSet;
     AssetCatalogueRecord AssetCatalogue;
+};
+
+// The program's command-line options (for players, tests and tools), set once
+// at start-up by ParseCommandLine.
+struct LaunchOptions {
+    MediaConfig media;
+    std::string trace_path; // --trace
+    int stage = 0;          // --stage N (1..30), 0 = none
+    std::string stage_set;  // --stage-set FILE
+    int custom_stage = 0;   // --custom-stage K (1..30), 0 = none
+    bool show_help = false;
 };
 
 // The save file's content in memory.
@@ -218,6 +243,28 @@ struct PlayState {
     int ClearedStage = 0;
 };
 
+// Drivers of play. The keys of one play frame: StepPlayer reads the walking
+// and jump keys once per frame through this record. Normally it takes them
+// from the keyboard (IsKeyDown); a driver such as a test, the benchmark or a
+// stage search sets `driven` = 1 and writes the three keys itself.
+struct PlayInputRecord {
+    int driven = 0;
+    int left = 0, right = 0, jump = 0;
+};
+
+// The sprites drawn by play: every sprite of the girl, her balloon and the
+// traps goes through here on its way to DrawImageRegion. `off` = 1 skips the
+// drawing (a simulation run with no screen); `observer`, when set, sees every
+// sprite (tests).
+struct PlaySprite {
+    int x, y, src_x, src_y, w, h, image, mirrored;
+};
+using PlaySpriteObserver = void (*)(const PlaySprite&);
+struct PlayDrawingRecord {
+    int off = 0;
+    PlaySpriteObserver observer = nullptr;
+};
+
 // ------------------------------------------------------------- front end ----
 
 struct TitleAnimationRecord {
@@ -255,12 +302,16 @@ struct FileChooserRecord {
 
 // --------------------------------------------------------------- globals ----
 
+extern RandomGeneratorRecord RandomGenerator;
 extern ShellState Shell;
+extern LaunchOptions Launch;
 extern SaveState Save;
 extern StageData Stage;
 extern CustomStageSetData CustomSet;
 extern FileChooserRecord FileChooser;
 extern PlayState Play;
+extern PlayInputRecord PlayInput;
+extern PlayDrawingRecord PlayDrawing;
 extern FrontEndState FrontEnd;
 
 // Names of the individual globals.

@@ -14,8 +14,6 @@
 #include "media/media.h"
 #include "stage/stage.h"
 
-FileChooserRecord FileChooser;
-
 namespace {
 
 namespace fs = std::filesystem;

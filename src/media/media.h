@@ -79,7 +79,11 @@ int AskQuestion(const char* text_utf8); // 1 = Yes, 0 = No
 // ---- Time and randomness ----
 int Milliseconds();             // never negative; virtual in headless mode
 void SleepMilliseconds(int ms); // advances the virtual clock in headless mode
-int RandomUpTo(int n);          // uniform 0..n, one generator seeded once
+// The seed of this run's random numbers: --seed, else an unpredictable one.
+uint64_t RunSeed();
+// How many times ConfigureMedia has been called (a new configuration reseeds
+// the game's random numbers).
+long long MediaConfigurations();
 
 // ---- Drawing ----
 void SetDrawTargetBackBuffer();

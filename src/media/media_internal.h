@@ -119,8 +119,7 @@ struct MediaState {
     // Time and randomness
     long long virtual_ms = 0;
     Uint64 start_ticks = 0;
-    bool random_seeded = false;
-    uint64_t random_state[4] = {0, 0, 0, 0};
+    long long configurations = 0; // ConfigureMedia calls so far
 
     // Frames and hooks
     bool numbering = false;

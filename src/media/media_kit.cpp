@@ -87,39 +87,6 @@ void SaveScreenshot(const std::string& path) {
     if (owned) SDL_FreeSurface(shot);
 }
 
-uint64_t SplitMix(uint64_t& x) {
-    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
-uint64_t NextRandom() {
-    uint64_t* s = Media.random_state;
-    uint64_t result = Rotl(s[1] * 5, 7) * 9;
-    uint64_t t = s[1] << 17;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = Rotl(s[3], 45);
-    return result;
-}
-
-void SeedRandom() {
-    uint64_t seed = Media.config.seed;
-    if (!Media.config.has_seed) {
-        std::random_device device;
-        seed = (uint64_t(device()) << 32) ^ device() ^
-               uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    }
-    for (uint64_t& word : Media.random_state) word = SplitMix(seed);
-    Media.random_seeded = true;
-}
-
 } // namespace
 
 bool DrawingOff() { return Media.config.headless && Media.config.no_draw; }
@@ -128,7 +95,7 @@ void ConfigureMedia(const MediaConfig& config) {
     Media.config = config;
     Media.config_error.clear();
     Media.base_dir.clear();
-    Media.random_seeded = false;
+    Media.configurations += 1;
     LoadScriptFromConfig();
 }
 
@@ -359,18 +326,14 @@ void SleepMilliseconds(int ms) {
     SDL_Delay(Uint32(ms));
 }
 
-int RandomUpTo(int n) {
-    if (n <= 0) return 0;
-    if (!Media.random_seeded) SeedRandom();
-    // Unbiased: draw again when the value falls in the short last bucket.
-    uint64_t range = uint64_t(n) + 1;
-    uint64_t limit = UINT64_MAX - (UINT64_MAX % range);
-    uint64_t value;
-    do {
-        value = NextRandom();
-    } while (value >= limit);
-    return int(value % range);
+uint64_t RunSeed() {
+    if (Media.config.has_seed) return Media.config.seed;
+    std::random_device device;
+    return (uint64_t(device()) << 32) ^ device() ^
+           uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
 }
+
+long long MediaConfigurations() { return Media.configurations; }
 
 void SetDrawTargetBackBuffer() {}
 

@@ -24,28 +24,3 @@ void BounceOffTiles(int n);
 void DeathStab();
 // End of the trap pass: a death of this frame (1..4) becomes 5.
 void CloseDeathTrigger();
-
-// ---- Input of one play frame ----
-// StepPlayer reads the walking and jump keys once per frame through this
-// record. Normally it takes them from the keyboard (IsKeyDown); a driver such
-// as a test, the benchmark or a stage search sets `driven` = 1 and writes the
-// three keys itself.
-struct PlayInputRecord {
-    int driven = 0;
-    int left = 0, right = 0, jump = 0;
-};
-extern PlayInputRecord PlayInput;
-
-// ---- Sprites drawn by play ----
-// Every sprite of the girl, her balloon and the traps goes through here on its
-// way to DrawImageRegion. `off` = 1 skips the drawing (a simulation run with no
-// screen); `observer`, when set, sees every sprite (tests).
-struct PlaySprite {
-    int x, y, src_x, src_y, w, h, image, mirrored;
-};
-using PlaySpriteObserver = void (*)(const PlaySprite&);
-struct PlayDrawingRecord {
-    int off = 0;
-    PlaySpriteObserver observer = nullptr;
-};
-extern PlayDrawingRecord PlayDrawing;

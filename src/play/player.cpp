@@ -5,9 +5,6 @@
 
 using namespace play_detail;
 
-PlayInputRecord PlayInput;
-PlayDrawingRecord PlayDrawing;
-
 void play_detail::DrawPlaySprite(int x, int y, int src_x, int src_y, int w, int h, int image, int mirrored) {
     if (PlayDrawing.observer) PlayDrawing.observer(PlaySprite{x, y, src_x, src_y, w, h, image, mirrored});
     if (!PlayDrawing.off) DrawImageRegion(x, y, src_x, src_y, w, h, image, 1, mirrored);

@@ -5,8 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-LaunchOptions Launch;
-
 namespace {
 
 bool ParseNumber(const std::string& text, long long min, long long max, long long& out) {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "core/core.h"
 #include "media/media.h"
 #include "support/e2e.h"
 

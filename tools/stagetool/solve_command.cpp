@@ -22,6 +22,7 @@
 extern char** environ;
 #endif
 
+#include "core/core.h"
 #include "media/media.h"
 #include "play/play.h"
 #include "shell/shell.h"
