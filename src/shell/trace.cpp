@@ -1,8 +1,10 @@
 #include "shell/trace.h"
 
 #include <cstdio>
+#include <type_traits>
 
 #include "core/game_state.h"
+#include "core/state_fields.h"
 #include "media/media.h"
 
 namespace {
@@ -28,23 +30,67 @@ void AddField(std::string& s, const char* name) {
     s += "\":";
 }
 
-void AddIntField(std::string& s, const char* name, long long v) {
-    AddField(s, name);
-    AddInt(s, v);
-}
-
-void AddFloatField(std::string& s, const char* name, float v) {
-    AddField(s, name);
-    AddFloat(s, v);
-}
-
+// A record with a VisitFields of its own.
 template <typename T>
-void AddIntArray(std::string& s, const char* name, const T* values, int n) {
-    AddField(s, name);
+concept VisitedRecord = requires(T& record) {
+    VisitFields(record, [](const char*, auto&, TraceAt) {});
+};
+
+// How each kind of field is written: numbers as they are, arrays as lists,
+// a point of the screen as [x,y], a record as an object of its traced fields
+// and the trap table as a list of the traps in use.
+template <typename T>
+requires std::is_integral_v<T>
+void AddValue(std::string& s, T v) { AddInt(s, v); }
+void AddValue(std::string& s, float v) { AddFloat(s, v); }
+void AddValue(std::string& s, PointI& p);
+void AddValue(std::string& s, TrapTableRecord& table);
+template <VisitedRecord Record>
+void AddValue(std::string& s, Record& record);
+
+template <typename T, size_t N>
+void AddValue(std::string& s, T (&values)[N]) {
     s += '[';
-    for (int k = 0; k < n; ++k) {
+    for (size_t k = 0; k < N; ++k) {
         if (k) s += ',';
-        AddInt(s, values[k]);
+        AddValue(s, values[k]);
+    }
+    s += ']';
+}
+
+void AddValue(std::string& s, PointI& p) {
+    s += '[';
+    AddInt(s, p.x);
+    s += ',';
+    AddInt(s, p.y);
+    s += ']';
+}
+
+template <VisitedRecord Record>
+void AddValue(std::string& s, Record& record) {
+    s += '{';
+    VisitFields(record, [&](const char* name, auto& field, TraceAt at) {
+        if (at == TraceAt::Not) return;
+        AddField(s, name);
+        AddValue(s, field);
+    });
+    s += '}';
+}
+
+void AddValue(std::string& s, TrapTableRecord& table) {
+    s += '[';
+    const int count = table.count < 0 ? 0 : (table.count > TrapCapacity ? TrapCapacity : table.count);
+    for (int n = 0; n < count; ++n) {
+        if (n) s += ',';
+        s += '{';
+        VisitFields(table, [&](const char* name, auto& column, TraceAt at) {
+            if constexpr (std::is_array_v<std::remove_reference_t<decltype(column)>>) {
+                if (at == TraceAt::Not) return;
+                AddField(s, name);
+                AddValue(s, column[n]);
+            }
+        });
+        s += '}';
     }
     s += ']';
 }
@@ -64,81 +110,21 @@ void CloseTrace() {
 } // namespace
 
 std::string TraceLine(long long frame) {
+    // The traced fields of the listing, each written into its slot; the line
+    // is the frame number and the slots in their order.
+    std::string slots[TraceSlotCount];
+    VisitTracedGlobals([&](const char* name, auto& field, TraceAt at) {
+        if (at == TraceAt::Not) return;
+        std::string& slot = slots[static_cast<int>(at)];
+        slot += ",\"";
+        slot += name;
+        slot += "\":";
+        AddValue(slot, field);
+    });
     std::string s = "{";
-    AddIntField(s, "frame", frame);
-    AddIntField(s, "scene", SceneState);
-    AddIntField(s, "fade", FadeActive);
-    AddIntField(s, "stage", CurrentStage);
-    AddIntField(s, "custom", CustomSetActive);
-    AddIntField(s, "cursor", StageCursor);
-    AddIntField(s, "menu_cursor", MenuCursor);
-    AddIntField(s, "background", BackgroundNumber);
-    AddField(s, "origin");
-    s += '[';
-    AddInt(s, ScreenOrigin.x);
-    s += ',';
-    AddInt(s, ScreenOrigin.y);
-    s += ']';
-    AddIntField(s, "scroll", RoomScroll);
-    AddFloatField(s, "fps", MeasuredFps);
-
-    AddField(s, "player");
-    s += '{';
-    AddFloatField(s, "x", Player.x);
-    AddFloatField(s, "y", Player.y);
-    AddFloatField(s, "vx", Player.vx);
-    AddFloatField(s, "vy", Player.vy);
-    AddIntField(s, "airborne", Player.airborne);
-    AddIntField(s, "mode", Player.mode);
-    AddIntField(s, "facing", Player.facing);
-    AddIntField(s, "on_ice", Player.on_ice);
-    AddIntField(s, "jump_held", Player.jump_held);
-    AddIntField(s, "walk_frame", Player.walk_frame);
-    AddFloatField(s, "walk_distance", Player.walk_distance);
-    AddIntField(s, "balloon_timer", Player.balloon_timer);
-    AddFloatField(s, "balloon_x", Player.balloon_x);
-    AddFloatField(s, "balloon_y", Player.balloon_y);
-    AddIntArray(s, "keys", Player.keys, 3);
-    s += '}';
-
-    AddIntField(s, "death_trigger", DeathTrigger);
-    AddIntField(s, "killer_kind", KillerKind);
-    AddIntField(s, "death_state", DeathState);
-    AddIntField(s, "clear_state", ClearState);
-    AddIntField(s, "paused", Paused);
-    AddIntField(s, "blood_state", BloodState);
-    AddIntField(s, "sign", SignNumber);
-
-    AddField(s, "checkpoint");
-    s += '{';
-    AddFloatField(s, "x", Checkpoint.x);
-    AddFloatField(s, "y", Checkpoint.y);
-    AddIntField(s, "origin_x", Checkpoint.origin_x);
-    AddIntField(s, "origin_y", Checkpoint.origin_y);
-    AddIntArray(s, "keys", Checkpoint.keys, 3);
-    s += '}';
-
-    AddIntArray(s, "options", Options, 4);
-    AddIntArray(s, "open", StageOpenFlags, 32);
-
-    AddField(s, "traps");
-    s += '[';
-    const int count = TrapTable.count < 0 ? 0 : (TrapTable.count > TrapCapacity ? TrapCapacity : TrapTable.count);
-    for (int n = 0; n < count; ++n) {
-        if (n) s += ',';
-        s += '{';
-        AddIntField(s, "state", TrapTable.state[n]);
-        AddIntField(s, "kind", TrapTable.kind[n]);
-        AddIntField(s, "direction", TrapTable.direction[n]);
-        AddFloatField(s, "x", TrapTable.x[n]);
-        AddFloatField(s, "y", TrapTable.y[n]);
-        AddFloatField(s, "step_x", TrapTable.step_x[n]);
-        AddFloatField(s, "step_y", TrapTable.step_y[n]);
-        AddIntField(s, "mover_x", TrapTable.mover_x[n]);
-        AddIntField(s, "mover_y", TrapTable.mover_y[n]);
-        s += '}';
-    }
-    s += ']';
+    AddField(s, "frame");
+    AddInt(s, frame);
+    for (const std::string& slot : slots) s += slot;
     s += '}';
     return s;
 }
