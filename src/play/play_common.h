@@ -2,6 +2,7 @@
 // contact intervals and the sprite drawing.
 #pragma once
 
+#include "core/tile_catalogue.h"
 #include "play/play.h"
 
 namespace play_detail {

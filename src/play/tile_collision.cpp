@@ -24,7 +24,7 @@ struct TileZone {
 
 constexpr Span SpanTop{-14, 30, Open};
 
-// Built-in stages, codes 16..19, four tests each.
+// Built-in stages, the fixed spikes by direction, four tests each.
 constexpr TileZone BuiltInSpikeZones[4][4] = {
     {{SpanTop, {-32, -24, Open}, TileKill},
      {SpanTop, {24, 32, Open}, TileKill},
@@ -44,7 +44,7 @@ constexpr TileZone BuiltInSpikeZones[4][4] = {
      {{28, 32, Open}, {-26, 26, Open}, TileKill}},
 };
 
-// Stages of a custom set, codes 16..19.
+// Stages of a custom set, the fixed spikes by direction.
 constexpr TileZone CustomSpikeZones[4][4] = {
     {{SpanTop, {-32, -28, Open}, TileKill},
      {SpanTop, {28, 32, Open}, TileKill},
@@ -103,11 +103,11 @@ void VelocityBlock(const GridView& g, int c, int r, int code) {
         p.y = T - 32;
         p.vy = 0;
         p.airborne = 0;
-        if (code == 191) p.on_ice = 1;
+        if (code == Tile::Ice) p.on_ice = 1;
     } else if (p.vy < 0 && Between(p.x, L, -14, 30) && Within(p.y, T, 16, 32)) {
-        if (code >= 4 && code <= 14 && code % 2 == 0) {
+        if (Tile::IsQuestionBlock(code)) {
             QuestionBlockHit(g, c, r, code);
-        } else if (code == 188) {
+        } else if (code == Tile::BreakableBlock) {
             BreakBlockHit(g, c, r);
         } else {
             p.y = T + 32;
@@ -128,7 +128,7 @@ void VelocityBlock(const GridView& g, int c, int r, int code) {
 void OverlapBlock(const GridView& g, int c, int r, int code) {
     PlayerRecord& p = Player;
     const float L = static_cast<float>(32 * c), T = static_cast<float>(32 * r);
-    const bool lock = code >= 90 && code <= 92;
+    const bool lock = Tile::Locks.Holds(code);
     if (Between(p.x, L, -14, 30) && Within(p.y, T, -32, -16)) {
         p.y = T - 32;
         p.vy = 0;
@@ -161,7 +161,7 @@ void OverlapBlock(const GridView& g, int c, int r, int code) {
 bool SpikeTile(const GridView& g, int c, int r, int code) {
     PlayerRecord& p = Player;
     const float L = static_cast<float>(32 * c), T = static_cast<float>(32 * r);
-    const TileZone* zones = (g.custom ? CustomSpikeZones : BuiltInSpikeZones)[code - 16];
+    const TileZone* zones = (g.custom ? CustomSpikeZones : BuiltInSpikeZones)[Tile::FixedSpikes.IndexOf(code)];
     for (int t = 0; t < 4; ++t) {
         const TileZone& z = zones[t];
         if (!InSpan(p.x, L, z.x) || !InSpan(p.y, T, z.y)) continue;
@@ -202,21 +202,22 @@ bool SpikeTile(const GridView& g, int c, int r, int code) {
 // tests the cell's code as it is at that moment. True when the column ends here.
 bool PlayerCell(const GridView& g, int c, int r) {
     TileCode& cell = g.at(c, r);
-    if (cell == 2) GoalEffect(g, c, r);
-    if (cell == 3 || cell == 191) VelocityBlock(g, c, r, cell);
-    for (int code = 4; code <= 15; ++code)
+    if (cell == Tile::Goal) GoalEffect(g, c, r);
+    if (cell == Tile::Block || cell == Tile::Ice) VelocityBlock(g, c, r, cell);
+    // A question block struck here becomes its used form, which the next turn of the loop meets too.
+    for (int code = Tile::QuestionBlocksAndUsed.first; code <= Tile::QuestionBlocksAndUsed.last; ++code)
         if (cell == code) VelocityBlock(g, c, r, code);
-    for (int code = 16; code <= 19; ++code)
+    for (int code = Tile::FixedSpikes.first; code <= Tile::FixedSpikes.last; ++code)
         if (cell == code && SpikeTile(g, c, r, code)) return true;
-    for (int code = 90; code <= 92; ++code)
+    for (int code = Tile::Locks.first; code <= Tile::Locks.last; ++code)
         if (cell == code) OverlapBlock(g, c, r, code);
-    if (cell >= 93 && cell <= 95) KeyPickup(g, c, r, cell);
-    if (cell >= 96 && cell <= 159) TrapTrigger(c, r, cell);
-    if (cell >= 176 && cell <= 179) SignEffect(c, r, cell);
-    for (int code = 180; code <= 183; ++code)
+    if (Tile::Keys.Holds(cell)) KeyPickup(g, c, r, cell);
+    if (Tile::Triggers.Holds(cell)) TrapTrigger(c, r, cell);
+    if (Tile::Signs.Holds(cell)) SignEffect(c, r, cell);
+    for (int code = Tile::BalloonBlocks.first; code <= Tile::BalloonBlocks.last; ++code)
         if (cell == code) OverlapBlock(g, c, r, code);
-    if (cell >= 184 && cell <= 187) BalloonPickup(g, c, r, cell);
-    if (cell == 188) VelocityBlock(g, c, r, 188);
+    if (Tile::BalloonItems.Holds(cell)) BalloonPickup(g, c, r, cell);
+    if (cell == Tile::BreakableBlock) VelocityBlock(g, c, r, Tile::BreakableBlock);
     return false;
 }
 
@@ -243,7 +244,7 @@ void BalloonBlock(int c, int r, float bx, float by) {
 void BalloonSpike(int c, int r, int code, float bx, float by) {
     PlayerRecord& p = Player;
     const float L = static_cast<float>(32 * c), T = static_cast<float>(32 * r);
-    for (const TileZone& z : BalloonSpikeZones[code - 16]) {
+    for (const TileZone& z : BalloonSpikeZones[Tile::FixedSpikes.IndexOf(code)]) {
         if (!InSpan(bx, L, z.x) || !InSpan(by, T, z.y)) continue;
         switch (z.action) {
         case BalloonRest:
@@ -268,11 +269,6 @@ void BalloonSpike(int c, int r, int code, float bx, float by) {
             break;
         }
     }
-}
-
-bool BalloonSolid(int code) {
-    return (code >= 3 && code <= 15) || (code >= 90 && code <= 92) || (code >= 180 && code <= 183) || code == 188 ||
-           code == 191;
 }
 
 // The window of cells around a point: columns from max(col, 0) to col + 1 and
@@ -310,10 +306,10 @@ void CollideTiles() {
     const Window b = WindowAt(bx, by);
     for (int c = b.first_col; c <= b.last_col && c < g.columns; ++c) {
         for (int r = b.first_row; r <= b.last_row && r < g.rows; ++r) {
-            const int code = g.at(c, r);
-            if (BalloonSolid(code))
+            const TileCode code = g.at(c, r);
+            if (TileInfo(code).solid_for_girl)
                 BalloonBlock(c, r, bx, by);
-            else if (code >= 16 && code <= 19)
+            else if (TileInfo(code).collision == TileCollision::Spike)
                 BalloonSpike(c, r, code, bx, by);
         }
     }

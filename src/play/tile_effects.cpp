@@ -12,7 +12,7 @@ void play_detail::GoalEffect(const GridView&, int c, int r) {
 
 // Struck from below: the checkpoint moves to the block's respawn spot.
 void play_detail::QuestionBlockHit(const GridView& g, int c, int r, int code) {
-    const int n = (code - 4) / 2;
+    const int n = Tile::QuestionBlockNumber(code);
     PlaySoundEffect(QuestionBlock);
     Checkpoint.origin_x = ScreenOrigin.x;
     Checkpoint.origin_y = ScreenOrigin.y;
@@ -22,13 +22,13 @@ void play_detail::QuestionBlockHit(const GridView& g, int c, int r, int code) {
     Player.y = static_cast<float>(32 * r + 32);
     Player.vy = 0.5f;
     Player.airborne = 1;
-    g.at(c, r) = static_cast<TileCode>(code + 1);
+    g.at(c, r) = Tile::UsedQuestionBlock(n);
 }
 
 // Struck from below: the block shatters into four pieces from the girl's x.
 void play_detail::BreakBlockHit(const GridView& g, int c, int r) {
     PlaySoundEffect(BlockBreak);
-    g.at(c, r) = 0;
+    g.at(c, r) = Tile::Empty;
     Player.y = static_cast<float>(32 * r + 32);
     Player.vy = 0.5f;
     Player.airborne = 1;
@@ -47,11 +47,11 @@ void play_detail::BreakBlockHit(const GridView& g, int c, int r) {
 
 // At most one lock opens per pass; it takes the key of its own number.
 void play_detail::LockEffect(const GridView& g, int c, int r, int code) {
-    const int k = code - 90;
+    const int k = Tile::Locks.IndexOf(code);
     if (LockFlag == 0 && Player.keys[k] >= 1) {
         LockFlag = 1;
         Player.keys[k] = 0;
-        g.at(c, r) = 0;
+        g.at(c, r) = Tile::Empty;
     }
 }
 
@@ -59,15 +59,15 @@ void play_detail::KeyPickup(const GridView& g, int c, int r, int code) {
     const float L = static_cast<float>(32 * c), T = static_cast<float>(32 * r);
     if (Between(Player.x, L, -10, 26) && Between(Player.y, T, -28, 28)) {
         PlaySoundEffect(ItemGet);
-        Player.keys[code - 93] = 1;
-        g.at(c, r) = 0;
+        Player.keys[Tile::Keys.IndexOf(code)] = 1;
+        g.at(c, r) = Tile::Empty;
     }
 }
 
 void play_detail::TrapTrigger(int c, int r, int code) {
     const float L = static_cast<float>(32 * c), T = static_cast<float>(32 * r);
     if (!Between(Player.x, L, -14, 30) || !Between(Player.y, T, -30, 30)) return;
-    const int kind = code - 95;
+    const int kind = Tile::TriggerKind(code);
     const int count = TrapTable.count < TrapCapacity ? TrapTable.count : TrapCapacity;
     for (int n = 0; n < count; ++n) {
         if (TrapTable.kind[n] == kind && TrapTable.state[n] == Armed) TrapTable.state[n] = Flying;
@@ -76,7 +76,7 @@ void play_detail::TrapTrigger(int c, int r, int code) {
 
 void play_detail::SignEffect(int c, int r, int code) {
     const float L = static_cast<float>(32 * c), T = static_cast<float>(32 * r);
-    if (Between(Player.x, L, 0, 16) && Between(Player.y, T, -28, 28)) SignNumber = code - 175;
+    if (Between(Player.x, L, 0, 16) && Between(Player.y, T, -28, 28)) SignNumber = Tile::SignNumberOf(code);
 }
 
 // Struck (from below or sideways at head height): the balloon item comes out
@@ -86,8 +86,8 @@ void play_detail::BalloonBlockHit(const GridView& g, int c, int r, int code) {
     Player.vy = 0.5f;
     Player.airborne = 1;
     Player.y = static_cast<float>(32 * r + 32);
-    if (r >= 1) g.at(c, r - 1) = static_cast<TileCode>(code + 4);
-    g.at(c, r) = 3;
+    if (r >= 1) g.at(c, r - 1) = Tile::BalloonItemOf(code);
+    g.at(c, r) = Tile::Block;
 }
 
 // Frames of balloon of the four items: 6, 12, 24 and 36 seconds, less one frame.
@@ -97,9 +97,9 @@ void play_detail::BalloonPickup(const GridView& g, int c, int r, int code) {
     const float L = static_cast<float>(32 * c), T = static_cast<float>(32 * r);
     if (!Between(Player.x, L, -12, 28) || !Between(Player.y, T, -28, 28)) return;
     PlaySoundEffect(BalloonGet);
-    Player.balloon_timer = BalloonItemFrames[code - 184];
+    Player.balloon_timer = BalloonItemFrames[Tile::BalloonItems.IndexOf(code)];
     Player.mode = Balloon;
-    g.at(c, r) = 0;
+    g.at(c, r) = Tile::Empty;
     Player.balloon_x = Player.x - 8;
     Player.balloon_y = Player.y - 48;
 }

@@ -10,11 +10,6 @@ int ActiveTrapCount() {
     return count < 0 ? 0 : (count > TrapCapacity ? TrapCapacity : count);
 }
 
-bool BouncerSolid(int code) {
-    return (code >= 3 && code <= 15) || (code >= 90 && code <= 92) || (code >= 180 && code <= 183) || code == 188 ||
-           code == 190;
-}
-
 void DrawTrap(int x, int y, int src_x) {
     DrawPlaySprite(x + ScreenOrigin.x, y + ScreenOrigin.y, src_x, 0, 32, 32, AssetCatalogue.MapPartsSheet, 0);
 }
@@ -46,6 +41,11 @@ TileCode TileAt(const GridView& g, int column, int row) {
     return g.at(column, row);
 }
 
+// A wall probe's test: only the plain block stops spikes and moving hazards.
+bool StopsTraps(const GridView& g, int column, int row) {
+    return TileInfo(TileAt(g, column, row)).stops_spikes_and_hazards;
+}
+
 void ProbeWallsIn(const GridView& g, int n, int form) {
     TrapTableRecord& t = TrapTable;
     if (n < 0 || n >= TrapCapacity) return;
@@ -53,50 +53,50 @@ void ProbeWallsIn(const GridView& g, int n, int form) {
         // Right, left, bottom and top edge, each seeing the snaps before it.
         t.cell_col[n] = CellOf(t.x[n] + 31);
         t.cell_row[n] = CellOf(t.y[n]);
-        if (TileAt(g, t.cell_col[n], t.cell_row[n]) == 3) {
+        if (StopsTraps(g, t.cell_col[n], t.cell_row[n])) {
             t.state[n] = Stuck;
             t.x[n] = static_cast<float>(32 * t.cell_col[n] - 32);
         }
         t.cell_col[n] = CellOf(t.x[n]);
         t.cell_row[n] = CellOf(t.y[n]);
-        if (TileAt(g, t.cell_col[n], t.cell_row[n]) == 3) {
+        if (StopsTraps(g, t.cell_col[n], t.cell_row[n])) {
             t.state[n] = Stuck;
             t.x[n] = static_cast<float>(32 * t.cell_col[n] + 32);
         }
         t.cell_col[n] = CellOf(t.x[n]);
         t.cell_row[n] = CellOf(t.y[n] + 31);
-        if (TileAt(g, t.cell_col[n], t.cell_row[n]) == 3) {
+        if (StopsTraps(g, t.cell_col[n], t.cell_row[n])) {
             t.state[n] = Stuck;
             t.y[n] = static_cast<float>(32 * t.cell_row[n] - 32);
         }
         t.cell_col[n] = CellOf(t.x[n]);
         t.cell_row[n] = CellOf(t.y[n]);
-        if (TileAt(g, t.cell_col[n], t.cell_row[n]) == 3) {
+        if (StopsTraps(g, t.cell_col[n], t.cell_row[n])) {
             t.state[n] = Stuck;
             t.y[n] = static_cast<float>(32 * t.cell_row[n] + 32);
         }
     } else if (form == ProbeHazard) {
         t.cell_col[n] = (t.mover_x[n] + 31) / 32;
         t.cell_row[n] = t.mover_y[n] / 32;
-        if (TileAt(g, t.cell_col[n], t.cell_row[n]) == 3) {
+        if (StopsTraps(g, t.cell_col[n], t.cell_row[n])) {
             t.state[n] = Stopped;
             t.mover_x[n] = 32 * t.cell_col[n] - 32;
         }
         t.cell_col[n] = t.mover_x[n] / 32;
         t.cell_row[n] = t.mover_y[n] / 32;
-        if (TileAt(g, t.cell_col[n], t.cell_row[n]) == 3) {
+        if (StopsTraps(g, t.cell_col[n], t.cell_row[n])) {
             t.state[n] = Stopped;
             t.mover_x[n] = 32 * (t.cell_col[n] + 1);
         }
         t.cell_col[n] = t.mover_x[n] / 32;
         t.cell_row[n] = (t.mover_y[n] + 31) / 32;
-        if (TileAt(g, t.cell_col[n], t.cell_row[n]) == 3) {
+        if (StopsTraps(g, t.cell_col[n], t.cell_row[n])) {
             t.state[n] = Stopped;
             t.mover_y[n] = 32 * t.cell_row[n] - 32;
         }
         t.cell_col[n] = t.mover_x[n] / 32;
         t.cell_row[n] = t.mover_y[n] / 32;
-        if (TileAt(g, t.cell_col[n], t.cell_row[n]) == 3) {
+        if (StopsTraps(g, t.cell_col[n], t.cell_row[n])) {
             t.state[n] = Stopped;
             t.mover_y[n] = 32 * (t.cell_row[n] + 1);
         }
@@ -119,8 +119,8 @@ void BounceOffTilesIn(const GridView& g, int n) {
             const int j = rows[b];
             if (b == 1 && j == rows[0]) break;
             if (j < 0 || j >= g.rows) continue;
-            const int v = g.at(i, j);
-            if (!BouncerSolid(v)) continue;
+            const TileCode v = g.at(i, j);
+            if (!TileInfo(v).solid_for_bouncers) continue;
             // A face is exposed unless the neighbour on that side holds the same code;
             // a neighbour outside the stage counts as another code.
             auto other = [&](int ni, int nj) { return !g.inside(ni, nj) || g.at(ni, nj) != v; };
@@ -186,7 +186,7 @@ void UpdateTraps() {
         if (t.state[n] == Stuck) SpikeContacts(n);
         if (t.state[n] == Armed || t.state[n] == Flying || t.state[n] == Stuck) {
             const int d = t.direction[n];
-            DrawTrap(Trunc(t.x[n]), Trunc(t.y[n]), (d + 1) * 32);
+            DrawTrap(Trunc(t.x[n]), Trunc(t.y[n]), SpikePicture(d).src_x);
         }
         if (t.state[n] == Moving) {
             const int d = t.direction[n];
@@ -197,11 +197,11 @@ void UpdateTraps() {
             ProbeWallsIn(g, n, ProbeHazard);
             if (t.mover_x[n] % 32 == 0 && t.mover_y[n] % 32 == 0) {
                 const int code = TileAt(g, t.mover_x[n] / 32, t.mover_y[n] / 32);
-                if (code >= 168 && code <= 175) t.direction[n] = code - 168;
+                if (Tile::DirectionCells.Holds(code)) t.direction[n] = Tile::DirectionCells.IndexOf(code);
             }
             HazardContact(n);
         }
-        if (t.state[n] == Moving || t.state[n] == Stopped) DrawTrap(t.mover_x[n], t.mover_y[n], 256);
+        if (t.state[n] == Moving || t.state[n] == Stopped) DrawTrap(t.mover_x[n], t.mover_y[n], HazardPicture.src_x);
     }
 
     // Pass 2.
@@ -211,7 +211,7 @@ void UpdateTraps() {
     const float right = static_cast<float>(32 * (grid ? g.columns : 0));
     const float bottom = static_cast<float>(32 * (grid ? g.rows : 0));
     for (int n = 0; n < count; ++n) {
-        if (t.state[n] != Bouncing || t.kind[n] != 73) continue;
+        if (t.state[n] != Bouncing || t.kind[n] != Tile::BouncerKind) continue;
         if (!TrapPassHalted()) {
             t.x[n] += t.step_x[n];
             t.y[n] += t.step_y[n];
@@ -222,7 +222,7 @@ void UpdateTraps() {
         if (t.x[n] >= right) t.x[n] = right;
         if (t.y[n] >= bottom) t.y[n] = bottom;
         BounceOffTilesIn(g, n);
-        DrawTrap(Trunc(t.x[n]), Trunc(t.y[n]), 256);
+        DrawTrap(Trunc(t.x[n]), Trunc(t.y[n]), HazardPicture.src_x);
     }
 
     CloseDeathTrigger();

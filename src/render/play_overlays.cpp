@@ -4,17 +4,13 @@
 
 #include "core/core.h"
 #include "core/game_state.h"
+#include "core/tile_catalogue.h"
 #include "media/media.h"
 #include "render/render.h"
 #include "render/screen_helpers.h"
 #include "stage/stage.h"
 
 namespace {
-
-bool IsBloodSolid(TileCode code) {
-    return (code >= 3 && code <= 15) || (code >= 90 && code <= 92) || (code >= 180 && code <= 183) || code == 188 ||
-           code == 191;
-}
 
 int GridColumns() {
     const int columns = PlayGridColumns();
@@ -112,7 +108,7 @@ void RunBlood() {
         if (p.active != 1 || !grid) continue;
         for (int j = p.cx; j <= p.cx + 1 && j < columns; ++j) {
             for (int l = p.cy; l <= p.cy + 1 && l < rows; ++l) {
-                if (!IsBloodSolid(grid[j * StageMapRowsPerColumn + l])) continue;
+                if (!TileInfo(grid[j * StageMapRowsPerColumn + l]).solid_for_girl) continue;
                 const float left = static_cast<float>(32 * j);
                 const float top = static_cast<float>(32 * l);
                 if (p.vy >= 0 && left <= p.x && p.x <= left + 32 && top - 2 <= p.y && p.y <= top + 2) {

@@ -1,5 +1,6 @@
 // The stage behind a play frame: the background picture and the tiles in view.
 #include "core/game_state.h"
+#include "core/tile_catalogue.h"
 #include "media/media.h"
 #include "render/render.h"
 
@@ -21,82 +22,6 @@ void DrawStageBackground() {
     }
     DrawImage(0, 0, image, 0);
 }
-
-namespace {
-
-struct TilePicture {
-    int sheet; // 0 nothing, 1 map parts, 2 count balloon
-    int src_x, src_y;
-};
-
-TilePicture PictureOf(TileCode code) {
-    switch (code) {
-    case 2:
-        return {1, 160, 0};
-    case 3:
-        return {1, 0, 0};
-    case 4:
-    case 6:
-    case 8:
-    case 10:
-    case 12:
-    case 14:
-        return {1, 192, 0};
-    case 5:
-    case 7:
-    case 9:
-    case 11:
-    case 13:
-    case 15:
-        return {1, 224, 0};
-    case 16:
-        return {1, 32, 0};
-    case 17:
-        return {1, 64, 0};
-    case 18:
-        return {1, 96, 0};
-    case 19:
-        return {1, 128, 0};
-    case 90:
-        return {1, 320, 0};
-    case 91:
-        return {1, 352, 0};
-    case 92:
-        return {1, 384, 0};
-    case 93:
-        return {1, 416, 0};
-    case 94:
-        return {1, 448, 0};
-    case 95:
-        return {1, 480, 0};
-    case 176:
-    case 177:
-    case 178:
-    case 179:
-        return {1, 288, 0};
-    case 180:
-    case 181:
-    case 182:
-    case 183:
-        return {1, 0, 32};
-    case 184:
-        return {2, 160, 0};
-    case 185:
-        return {2, 352, 0};
-    case 186:
-        return {2, 96, 48};
-    case 187:
-        return {2, 480, 48};
-    case 188:
-        return {1, 32, 32};
-    case 191:
-        return {1, 64, 32};
-    default:
-        return {0, 0, 0};
-    }
-}
-
-} // namespace
 
 VisibleCells VisibleCellsOf(int columns, int rows, int origin_x, int origin_y) {
     // At most 21 x 16 cells: one room, plus the column and row that a room
@@ -122,15 +47,13 @@ void DrawTileMap() {
     const VisibleCells v = VisibleCellsOf(columns, rows, ScreenOrigin.x, ScreenOrigin.y);
     for (int c = v.first_column; c < v.end_column; ++c) {
         for (int r = v.first_row; r < v.end_row; ++r) {
-            const TilePicture picture = PictureOf(grid[c * StageMapRowsPerColumn + r]);
+            const TilePicture& picture = TileInfo(grid[c * StageMapRowsPerColumn + r]).picture;
+            if (picture.sheet == TileSheet::None) continue;
+            const int image =
+                picture.sheet == TileSheet::MapParts ? AssetCatalogue.MapPartsSheet : AssetCatalogue.CountBalloonSheet;
             const int x = 32 * c + ScreenOrigin.x;
-            const int y = 32 * r + ScreenOrigin.y;
-            if (picture.sheet == 1) {
-                DrawImageRegion(x, y, picture.src_x, picture.src_y, 32, 32, AssetCatalogue.MapPartsSheet, 1, 0);
-            } else if (picture.sheet == 2) {
-                DrawImageRegion(x, y - 16, picture.src_x, picture.src_y, 32, 48, AssetCatalogue.CountBalloonSheet, 1,
-                                0);
-            }
+            const int y = 32 * r + ScreenOrigin.y - picture.lift;
+            DrawImageRegion(x, y, picture.src_x, picture.src_y, picture.width, picture.height, image, 1, 0);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/tile_catalogue.h"
 #include "media/media.h"
 #include "stage/stage.h"
 
@@ -37,7 +38,7 @@ StageFault ReadStageSetBytes(const uint8_t* bytes, size_t size) {
             const int i = k % SetMapColumns, j = k / SetMapColumns;
             const TileCode v = SetLiveMaps[s][StageMapRowsPerColumn * i + j];
             // Doors and keys are dropped from a set's stages.
-            SetPristineMaps[s][k] = (v >= 90 && v <= 95) ? 0 : v;
+            SetPristineMaps[s][k] = TileInfo(v).dropped_from_sets ? Tile::Empty : v;
         }
     }
     return StageFault::None;
@@ -52,12 +53,12 @@ StageFault PrepareCustomStage() {
         const TileCode v = SetPristineMaps[s][k];
         TileCode& cell = SetLiveMaps[s][StageMapRowsPerColumn * i + j];
         if (DeathState == 2) {
-            if (v >= 180 && v <= 188) cell = v;
-            if (cell >= 184 && cell <= 187) cell = v;
+            if (TileInfo(v).restored_on_retry) cell = v;
+            if (Tile::BalloonItems.Holds(cell)) cell = v; // an item released during play
         } else {
             cell = v;
         }
-        if (v == 2) goal = true;
+        if (v == Tile::Goal) goal = true;
     }
     const StageScanResult scan = ScanStageGrid(SetLiveMaps[s], SetMapColumns, SetMapRows, DeathState == 0);
     if (scan.object_cells > MapMaxObjects) return StageFault::TooManyObjects;

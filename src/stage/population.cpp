@@ -1,4 +1,5 @@
 // Stage population: object cells become trap objects, markers respawn spots.
+#include "core/tile_catalogue.h"
 #include "stage/stage.h"
 
 namespace {
@@ -6,10 +7,10 @@ namespace {
 // Adds the object of cell (i, j) holding v, if it is one; false for other codes.
 bool AddObject(int number, TileCode v, int i, int j) {
     auto& t = TrapTable;
-    if (v >= 20 && v <= 83) {
-        const int direction = (v - 20) % 4;
-        const float speed = ((v - 20) / 4) % 2 == 0 ? 8.0f : 12.0f;
-        t.kind[number] = v - 19;
+    if (Tile::TrapSpikes.Holds(v)) {
+        const int direction = Tile::TrapSpikeDirection(v);
+        const float speed = Tile::TrapSpikeGroup(v) % 2 == 0 ? 8.0f : 12.0f;
+        t.kind[number] = Tile::TrapSpikeKind(v);
         t.direction[number] = direction;
         t.step_x[number] = direction == 0 ? -speed : direction == 1 ? speed : 0.0f;
         t.step_y[number] = direction == 2 ? -speed : direction == 3 ? speed : 0.0f;
@@ -18,16 +19,16 @@ bool AddObject(int number, TileCode v, int i, int j) {
         t.state[number] = Armed;
         return true;
     }
-    if (v >= 160 && v <= 167) {
-        t.kind[number] = v - 95;
-        t.direction[number] = v - 160;
+    if (Tile::MovingHazards.Holds(v)) {
+        t.kind[number] = Tile::MovingHazardKind(v);
+        t.direction[number] = Tile::MovingHazards.IndexOf(v);
         t.mover_x[number] = i * 32;
         t.mover_y[number] = j * 32;
         t.state[number] = Moving;
         return true;
     }
-    if (v == 189) {
-        t.kind[number] = 73;
+    if (v == Tile::Bouncer) {
+        t.kind[number] = Tile::BouncerKind;
         t.x[number] = i * 32.0f;
         t.y[number] = j * 32.0f;
         t.step_x[number] = -4.0f;
@@ -37,8 +38,6 @@ bool AddObject(int number, TileCode v, int i, int j) {
     }
     return false;
 }
-
-bool IsObjectCode(TileCode v) { return (v >= 20 && v <= 83) || (v >= 160 && v <= 167) || v == 189; }
 
 } // namespace
 
@@ -50,7 +49,7 @@ StageScanResult ScanStageGrid(const TileCode* grid, int columns, int rows, bool 
     for (int i = 0; i < columns; ++i) {
         for (int j = 0; j < rows; ++j) {
             const TileCode v = grid[i * StageMapRowsPerColumn + j];
-            if (v == 1) {
+            if (v == Tile::Start) {
                 if (place_start && result.start_cells == 0) {
                     Player.x = 32 * i + 8.0f;
                     Player.y = static_cast<float>(32 * j);
@@ -61,13 +60,13 @@ StageScanResult ScanStageGrid(const TileCode* grid, int columns, int rows, bool 
                 }
                 ++result.start_cells;
             }
-            if (IsObjectCode(v)) {
+            if (TileInfo(v).object) {
                 // The table holds 256 objects; the loaders refuse a stage with more.
                 if (result.object_cells < TrapCapacity && AddObject(TrapTable.count, v, i, j)) ++TrapTable.count;
                 ++result.object_cells;
-            } else if (v >= 84 && v <= 89) {
-                RespawnSpots[v - 84].x = i * 32.0f;
-                RespawnSpots[v - 84].y = j * 32.0f;
+            } else if (Tile::RespawnMarkers.Holds(v)) {
+                RespawnSpots[Tile::RespawnMarkers.IndexOf(v)].x = i * 32.0f;
+                RespawnSpots[Tile::RespawnMarkers.IndexOf(v)].y = j * 32.0f;
             }
         }
     }

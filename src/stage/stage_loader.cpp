@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/tile_catalogue.h"
 #include "media/media.h"
 #include "stage/stage.h"
 
@@ -33,8 +34,6 @@ std::vector<uint8_t> ReadWholeFile(int handle) {
     }
     return bytes;
 }
-
-bool IsRestoredOnRetry(int code) { return (code >= 90 && code <= 95) || (code >= 180 && code <= 188); }
 
 } // namespace
 
@@ -144,12 +143,12 @@ StageFault InstallBuiltInStage(int data_size) {
             const TileCode v = MapReadBuffer[n];
             TileCode& cell = StageMap[i * StageMapRowsPerColumn + j];
             if (DeathState == 2) {
-                if (IsRestoredOnRetry(v)) cell = v;
-                if (cell >= 184 && cell <= 187) cell = v;
+                if (TileInfo(v).restored_on_retry) cell = v;
+                if (Tile::BalloonItems.Holds(cell)) cell = v; // an item released during play
             } else {
                 cell = v;
             }
-            if (v == 2) goal = true;
+            if (v == Tile::Goal) goal = true;
             if (++i == MapColumns) {
                 i = 0;
                 ++j;
