@@ -122,6 +122,88 @@ const SolvableStage SolvableStages[] = {
          }
          EXPECT_TRUE(stuck) << "the spike never fell";
      }},
+    // The harder patterns.
+    {"balloon_climb", 0,
+     [](const std::vector<e2e::Json>& trace) {
+         bool carried = false, rooms[3] = {};
+         for (const e2e::Json& t : trace) {
+             carried = carried || t["player"]["mode"].i() == 1;
+             const int room = -t["origin"][1].i() / 480;
+             if (room >= 0 && room < 3) rooms[room] = true;
+         }
+         EXPECT_TRUE(carried);
+         EXPECT_TRUE(rooms[0] && rooms[1] && rooms[2]) << "the climb did not pass through all three rooms";
+     }},
+    {"hazard_wait", 0,
+     [](const std::vector<e2e::Json>& trace) {
+         // Short of the shaft (x 320) she stops or turns back while the hazard is low.
+         bool held_back = false;
+         for (const e2e::Json& t : trace) {
+             if (t["traps"].items.empty()) continue;
+             const float x = t["player"]["x"].f();
+             held_back =
+                 held_back || (x > 200 && x < 304 && t["player"]["vx"].f() <= 0 && Trap(t, 0)["mover_y"].i() > 320);
+         }
+         EXPECT_TRUE(held_back) << "she never waited for the hazard";
+     }},
+    {"tall_slides", 0,
+     [](const std::vector<e2e::Json>& trace) {
+         // Up from the bottom room row to the top one and back down.
+         int top_at = -1, back_at = -1;
+         for (size_t k = 0; k < trace.size(); ++k) {
+             const int room = -trace[k]["origin"][1].i() / 480;
+             if (room == 0 && trace[k]["scroll"].i() == 0 && top_at < 0) top_at = static_cast<int>(k);
+             if (room == 2 && top_at >= 0 && back_at < 0) back_at = static_cast<int>(k);
+         }
+         EXPECT_GE(top_at, 0) << "never in the top room";
+         EXPECT_GT(back_at, top_at) << "never back in the bottom room";
+     }},
+    {"keys_order", 0,
+     [](const std::vector<e2e::Json>& trace) {
+         int first_held[3] = {-1, -1, -1};
+         for (const e2e::Json& t : trace)
+             for (int k = 0; k < 3; ++k)
+                 if (first_held[k] < 0 && t["player"]["keys"][k].i() == 1) first_held[k] = t["frame"].i();
+         EXPECT_GE(first_held[0], 0);
+         EXPECT_GT(first_held[1], first_held[0]);
+         EXPECT_GT(first_held[2], first_held[1]);
+     }},
+    {"ice_ditch", 0,
+     [](const std::vector<e2e::Json>& trace) {
+         bool on_ice = false, rested = false;
+         for (const e2e::Json& t : trace) {
+             const e2e::Json& p = t["player"];
+             on_ice = on_ice || p["on_ice"].i() == 1;
+             // Off the ice and standing on the last plain block (column 13) before the ditch.
+             rested = rested || (on_ice && p["airborne"].i() == 0 && p["on_ice"].i() == 0 && p["x"].f() > 402 &&
+                                 p["x"].f() < 446);
+         }
+         EXPECT_TRUE(on_ice);
+         EXPECT_TRUE(rested) << "she never stood on the block before the ditch";
+     }},
+    {"break_stairs", 0,
+     [](const std::vector<e2e::Json>& trace) {
+         // Standing on each shelf in turn: rows 12, 10, 8 and 6.
+         bool stood[4] = {};
+         for (const e2e::Json& t : trace) {
+             const float y = t["player"]["y"].f();
+             for (int k = 0; k < 4; ++k)
+                 stood[k] = stood[k] || (t["player"]["airborne"].i() == 0 && y == static_cast<float>(352 - 64 * k));
+         }
+         for (int k = 0; k < 4; ++k) EXPECT_TRUE(stood[k]) << "shelf " << k + 1;
+     }},
+    {"bouncer_corridor", 0,
+     [](const std::vector<e2e::Json>& trace) {
+         bool before = false, past = false;
+         for (const e2e::Json& t : trace) {
+             if (t["traps"].items.empty()) continue;
+             const float x = t["player"]["x"].f(), bx = Trap(t, 0)["x"].f();
+             EXPECT_EQ(Trap(t, 0)["state"].i(), 5);
+             before = before || x + 16 < bx;
+             past = past || (before && x > bx + 32);
+         }
+         EXPECT_TRUE(past) << "she never got past the bouncer";
+     }},
 };
 
 class SolvableStageTest : public ::testing::TestWithParam<SolvableStage> {};

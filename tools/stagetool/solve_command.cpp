@@ -13,6 +13,7 @@
 #include <vector>
 
 #if defined(_WIN32)
+#include <io.h>
 #include <process.h>
 #else
 #include <fcntl.h>
@@ -27,6 +28,7 @@ extern char** environ;
 #include "play/play.h"
 #include "shell/shell.h"
 #include "solve.h"
+#include "solver/solver.h"
 #include "stage/stage.h"
 #include "stage_files.h"
 
@@ -369,18 +371,6 @@ ReplayResult Replay(const fs::path& program, const Target& target, int custom_st
 
 // ---- Command lines ----
 
-std::string KeysText(uint8_t keys) {
-    std::string text;
-    auto add = [&](const char* name) {
-        if (!text.empty()) text += '+';
-        text += name;
-    };
-    if (keys & SolveLeft) add("Left");
-    if (keys & SolveRight) add("Right");
-    if (keys & SolveJump) add("Z");
-    return text.empty() ? "-" : text;
-}
-
 struct SolveOptions {
     std::string target;
     std::string out;
@@ -442,47 +432,83 @@ int Unusable(const std::string& message) {
 struct StageReport {
     bool found = false;
     bool confirmed = false;
-    SolveOutcome outcome;
+    SolverStatus status = SolverStatus::NoGoal;
+    SolverProgress figures;
+    std::vector<uint8_t> frames;
+    int traps_triggered = 0;
     ReplayResult replay;
     std::string error;
 };
+
+bool StandardErrorIsTerminal() {
+#if defined(_WIN32)
+    return _isatty(2) != 0;
+#else
+    return isatty(2) != 0;
+#endif
+}
+
+// A one-line account of the search, redrawn on standard error while it runs
+// (only when that is a terminal).
+void ShowProgress(const std::string& name, const SolverProgress& p, bool last) {
+    std::fprintf(stderr, "\r%s: %lld states, %.1f s, %zu MB, closest %.0f px (room %d,%d)\x1b[K%s", name.c_str(),
+                 p.states_explored, p.seconds, p.memory_bytes >> 20, static_cast<double>(p.best_distance),
+                 p.best_room_x + 1, p.best_room_y + 1, last ? "\r\x1b[K" : "");
+    std::fflush(stderr);
+}
 
 // Solves one stage of the target and replays the run; the script goes to script_path.
 StageReport SolveStage(const fs::path& program, const Target& target, int custom_stage, const GameFolder& folder,
                        double seconds, const std::string& script_path) {
     StageReport report;
     if (!StartStageInProcess(target, custom_stage, folder, report.error)) return report;
-    SolveLimits limits;
-    limits.seconds = seconds;
-    report.outcome = SearchForClear(limits);
-    report.found = report.outcome.found;
+    Solver solver;
+    BeginSolver(solver);
+    const bool terminal = StandardErrorIsTerminal();
+    const std::string name = target.is_set ? target.name + " stage " + std::to_string(custom_stage) : target.name;
+    // Slices of a quarter second for the progress line; the search itself does
+    // not depend on them.
+    while (solver.status == SolverStatus::Searching) {
+        const double left = seconds - ReadSolverProgress(solver).seconds;
+        if (left <= 0) break;
+        RunSolver(solver, terminal ? std::min(left, 0.25) : left);
+        if (terminal) ShowProgress(name, ReadSolverProgress(solver), false);
+    }
+    if (terminal) ShowProgress(name, ReadSolverProgress(solver), true);
+    report.status = solver.status;
+    report.figures = ReadSolverProgress(solver);
+    report.frames = solver.frames;
+    report.traps_triggered = solver.traps_triggered;
+    report.found = solver.status == SolverStatus::Found;
     if (!report.found) return report;
     std::ostringstream comment;
     comment << "stagetool solve " << target.name;
     if (target.is_set) comment << " (stage " << custom_stage << ")";
-    comment << ": " << report.outcome.frames.size() << " frames of play, " << report.outcome.traps_triggered
-            << " traps set off\n";
+    comment << ": " << report.frames.size() << " frames of play, " << report.traps_triggered << " traps set off\n";
     comment << "# play with: porunka --headless "
             << (target.is_set ? "--stage-set SET --custom-stage " + std::to_string(custom_stage)
                               : std::string("--stage N"))
             << " --input SCRIPT";
-    if (!WriteTextFile(script_path, WriteSolveScript(report.outcome.frames, comment.str()))) {
+    if (!WriteTextFile(script_path, SolverKeyScript(solver, comment.str()))) {
         report.error = script_path + ": cannot be written";
         return report;
     }
-    const long long frames = FirstPlayFrame + static_cast<long long>(report.outcome.frames.size()) + 30;
+    const long long frames = FirstPlayFrame + static_cast<long long>(report.frames.size()) + 30;
     report.replay = Replay(program, target, custom_stage, folder, script_path, frames);
     report.confirmed = report.replay.cleared;
     return report;
 }
 
-void PrintSearchFigures(const SolveOutcome& o) {
+void PrintSearchFigures(const SolverProgress& o) {
     const double rate = o.seconds > 0 ? static_cast<double>(o.states_explored) / o.seconds : 0;
     const double frame_rate = o.seconds > 0 ? static_cast<double>(o.frames_simulated) / o.seconds : 0;
     std::printf("search: %lld states explored, %lld distinct states, %lld frames simulated in %.2f s "
-                "(%.0f states/s, %.0f frames/s)\n",
-                o.states_explored, o.states_stored, o.frames_simulated, o.seconds, rate, frame_rate);
+                "(%.0f states/s, %.0f frames/s), %zu MB held\n",
+                o.states_explored, o.states_stored, o.frames_simulated, o.seconds, rate, frame_rate,
+                o.memory_bytes >> 20);
 }
+
+bool Exhausted(const StageReport& r) { return r.status == SolverStatus::Exhausted; }
 
 int SolveWholeSet(const fs::path& program, const SolveOptions& options) {
     Target target;
@@ -511,19 +537,19 @@ int SolveWholeSet(const fs::path& program, const SolveOptions& options) {
         const std::string script =
             options.out.empty() ? (folder.root / name).string() : (fs::path(options.out) / name).string();
         const StageReport report = SolveStage(program, target, k, folder, options.seconds, script);
-        const SolveOutcome& o = report.outcome;
+        const SolverProgress& o = report.figures;
         if (!report.error.empty()) {
             std::printf("error: %s\n", report.error.c_str());
         } else if (report.confirmed) {
             ++cleared;
-            std::printf("cleared in %zu frames (%d traps set off; %lld states, %.1f s)\n", o.frames.size(),
-                        o.traps_triggered, o.states_explored, o.seconds);
+            std::printf("cleared in %zu frames (%d traps set off; %lld states, %.1f s)\n", report.frames.size(),
+                        report.traps_triggered, o.states_explored, o.seconds);
         } else if (report.found) {
-            std::printf("run found in %zu frames but the replay failed: %s\n", o.frames.size(),
+            std::printf("run found in %zu frames but the replay failed: %s\n", report.frames.size(),
                         report.replay.problem.c_str());
         } else {
             std::printf("%s (closest %.0f px from the goal; %lld states, %.1f s)\n",
-                        o.exhausted ? "no run exists with the solver's moves" : "not found within the limit",
+                        Exhausted(report) ? "no run exists with the solver's moves" : "not found within the limit",
                         static_cast<double>(o.best_distance), o.states_explored, o.seconds);
         }
         std::fflush(stdout);
@@ -533,27 +559,6 @@ int SolveWholeSet(const fs::path& program, const SolveOptions& options) {
 }
 
 } // namespace
-
-std::string WriteSolveScript(const std::vector<uint8_t>& frames, const std::string& comment) {
-    // The first play frame runs in the same pass of the main loop as the last
-    // frame of the fade-in, so it reads the keys sampled for that fade frame;
-    // from the next frame on, frame k reads the keys of frame k.
-    auto script_frame = [](size_t k) {
-        return k == 0 ? FirstPlayFrame - 1 : FirstPlayFrame + static_cast<long long>(k);
-    };
-    std::string text = "# " + comment + "\n";
-    text += "0 -\n";
-    int held = 0;
-    for (size_t k = 0; k < frames.size(); ++k) {
-        if (frames[k] == held) continue;
-        held = frames[k];
-        text += std::to_string(script_frame(k)) + " " + KeysText(frames[k]) + "\n";
-    }
-    const long long end = script_frame(frames.size());
-    if (held != 0) text += std::to_string(end) + " -\n";
-    text += std::to_string(end + 60) + " Escape\n";
-    return text;
-}
 
 int SolveCommand(const std::vector<std::string>& args, const char* self) {
     SolveOptions options;
@@ -572,20 +577,21 @@ int SolveCommand(const std::vector<std::string>& args, const char* self) {
     if (!MakeGameFolder(program, target, folder, error)) return Unusable(error);
     const StageReport report = SolveStage(program, target, target.custom_stage, folder, options.seconds, options.out);
     if (!report.error.empty()) return Unusable(report.error);
-    const SolveOutcome& o = report.outcome;
+    const SolverProgress& o = report.figures;
     if (!report.found) {
         std::printf("%s: %s\n", options.target.c_str(),
-                    o.exhausted ? "no run found: every state reachable with the solver's moves was tried"
-                                : "no run found within the time limit");
+                    Exhausted(report) ? "no run found: every state reachable with the solver's moves was tried"
+                                      : "no run found within the time limit");
         PrintSearchFigures(o);
         std::printf("closest approach: %.1f px from the goal, the girl at (%.1f, %.1f), cell (%d, %d)%s\n",
                     static_cast<double>(o.best_distance), static_cast<double>(o.best_x), static_cast<double>(o.best_y),
                     static_cast<int>(o.best_x + 8) / 32, static_cast<int>(o.best_y + 16) / 32,
-                    o.frontier_full ? "; some states were dropped to bound memory" : "");
+                    report.status == SolverStatus::MemoryFull ? "; the search stopped at its memory bound" : "");
         return 1;
     }
     std::printf("%s: cleared in %zu frames of play, %d traps set off; script %s (play starts at frame %lld)\n",
-                options.target.c_str(), o.frames.size(), o.traps_triggered, options.out.c_str(), FirstPlayFrame);
+                options.target.c_str(), report.frames.size(), report.traps_triggered, options.out.c_str(),
+                FirstPlayFrame);
     PrintSearchFigures(o);
     if (!report.confirmed) {
         std::printf("replay: NOT confirmed by %s: %s\n", program.string().c_str(), report.replay.problem.c_str());
