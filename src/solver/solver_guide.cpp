@@ -5,6 +5,7 @@
 #include <cmath>
 #include <queue>
 
+#include "core/tile_catalogue.h"
 #include "solver/solver_internal.h"
 
 namespace solver_detail {
@@ -31,16 +32,20 @@ constexpr float Unreachable = 1e9f;
 // Solid whatever she does (blocks, question blocks used or not, spike tiles,
 // balloon blocks, ice): the guide never passes them. Breakable blocks and
 // locks may open, so they are passed.
-bool Closed(TileCode code) { return (code >= 3 && code <= 19) || (code >= 180 && code <= 183) || code == 191; }
+bool Closed(TileCode code) {
+    return code == Tile::Block || Tile::QuestionBlocksAndUsed.Holds(code) || Tile::FixedSpikes.Holds(code) ||
+           Tile::BalloonBlocks.Holds(code) || code == Tile::Ice;
+}
 
 // What she can stand on.
 bool Footing(TileCode code) {
-    return (code >= 3 && code <= 15) || code == 19 || (code >= 90 && code <= 92) || (code >= 180 && code <= 183) ||
-           code == 188 || code == 191;
+    return code == Tile::Block || Tile::QuestionBlocksAndUsed.Holds(code) ||
+           code == Tile::FixedSpike(SpikeDirection::Down) || Tile::Locks.Holds(code) ||
+           Tile::BalloonBlocks.Holds(code) || code == Tile::BreakableBlock || code == Tile::Ice;
 }
 
-bool BalloonItem(TileCode code) { return code >= 184 && code <= 187; }
-bool BalloonBlock(TileCode code) { return code >= 180 && code <= 183; }
+bool BalloonItem(TileCode code) { return Tile::BalloonItems.Holds(code); }
+bool BalloonBlock(TileCode code) { return Tile::BalloonBlocks.Holds(code); }
 
 struct Edge {
     int to, from;
@@ -76,8 +81,8 @@ void Settle(std::vector<float>& cost, std::vector<Edge>& edges) {
 
 namespace {
 
-bool KeyItem(TileCode code) { return code >= 93 && code <= 95; }
-bool Lock(TileCode code) { return code >= 90 && code <= 92; }
+bool KeyItem(TileCode code) { return Tile::Keys.Holds(code); }
+bool Lock(TileCode code) { return Tile::Locks.Holds(code); }
 
 // Cells whose change alters the guide: balloon blocks and the cell above
 // them, balloon items, keys and locks.
@@ -107,7 +112,7 @@ void BuildGuide(GuideBook& book, Guide& guide, const std::vector<TileCode>& grid
     auto open_cell = [&](int c, int r) {
         if (!inside(c, r)) return false;
         const TileCode code = at(c, r);
-        return !Closed(code) && !(Lock(code) && !(held & (1 << (code - 90))));
+        return !Closed(code) && !(Lock(code) && !(held & (1 << Tile::Locks.IndexOf(code))));
     };
 
     // With a balloon: any open neighbour.
@@ -165,10 +170,10 @@ void BuildGuide(GuideBook& book, Guide& guide, const std::vector<TileCode>& grid
             if (BalloonItem(code)) seeds.push_back({cell, flying(c, r)});
             // A block not yet struck: from below it, then up to the item.
             if (BalloonBlock(code) && r >= 1 && r + 1 < rows) seeds.push_back({cell + 1, flying(c, r - 1) + 64.0f});
-            if (KeyItem(code) && !(held & (1 << (code - 93)))) {
+            if (KeyItem(code) && !(held & (1 << Tile::Keys.IndexOf(code)))) {
                 std::vector<TileCode> taken = grid;
-                taken[static_cast<size_t>(cell)] = 0;
-                const Guide& after = GuideFor(book, taken, held | (1 << (code - 93)));
+                taken[static_cast<size_t>(cell)] = Tile::Empty;
+                const Guide& after = GuideFor(book, taken, held | (1 << Tile::Keys.IndexOf(code)));
                 seeds.push_back({cell, after.on_foot[static_cast<size_t>(cell) * AirLevels + Standing]});
             }
         }
@@ -218,7 +223,7 @@ void OpenGuideBook(GuideBook& book, const TileCode* grid, int columns, int rows)
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r) {
             const int cell = c * StageMapRowsPerColumn + r;
-            if (grid[cell] == 2) book.goal_cells.push_back(cell);
+            if (grid[cell] == Tile::Goal) book.goal_cells.push_back(cell);
             if (Watched(grid[cell]) || (r + 1 < rows && BalloonBlock(grid[cell + 1]))) book.watched.push_back(cell);
         }
     book.first = nullptr;

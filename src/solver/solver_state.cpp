@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include <type_traits>
+
+#include "core/state_fields.h"
 #include "play/play.h"
 #include "solver/solver_internal.h"
 
@@ -36,50 +39,57 @@ void Take(const uint8_t*& in, T& value) {
     in += sizeof(T);
 }
 
-// The fields of one trap, in one order for encoding, decoding and comparing.
-template <typename Table, typename F>
-void ForEachTrapField(Table& t, int n, F&& f) {
-    f(t.state[n]);
-    f(t.kind[n]);
-    f(t.direction[n]);
-    f(t.x[n]);
-    f(t.y[n]);
-    f(t.step_x[n]);
-    f(t.step_y[n]);
-    f(t.mover_x[n]);
-    f(t.mover_y[n]);
-    f(t.cell_col[n]);
-    f(t.cell_row[n]);
+bool Named(const char* name, const char* wanted) { return std::strcmp(name, wanted) == 0; }
+
+// The fields of the play record a state leaves out: what stays as loaded
+// through a stage (the start, the respawn spots), what only flies about on the
+// screen (debris, blood), and the trap table, kept apart as the traps that
+// differ from the start. Every other field, one added later included, is kept.
+bool LeftOutOfStates(const char* name) {
+    return Named(name, "start") || Named(name, "respawn_spots") || Named(name, "debris") || Named(name, "blood") ||
+           Named(name, "traps");
 }
 
-bool TrapAsAtStart(const TrapTableRecord& start, int n) {
-    // Compared as bytes, so that -0 and 0 differ as the game's values may.
-    int32_t now[11], then[11];
-    int k = 0;
-    ForEachTrapField(TrapTable, n, [&](const auto& v) { std::memcpy(&now[k++], &v, 4); });
-    k = 0;
-    ForEachTrapField(start, n, [&](const auto& v) { std::memcpy(&then[k++], &v, 4); });
-    return std::memcmp(now, then, sizeof now) == 0;
+template <typename T>
+constexpr bool IsColumn = std::is_array_v<std::remove_reference_t<T>>;
+
+// Calls f(entry) for entry n of every column of the trap table.
+template <typename F>
+void ForEachTrapField(TrapTableRecord& table, int n, F&& f) {
+    VisitFields(table, [&](const char*, auto& column, TraceAt) {
+        if constexpr (IsColumn<decltype(column)>) f(column[n]);
+    });
 }
 
-static_assert(sizeof(int) == 4 && sizeof(float) == 4, "the trap fields are encoded as 4-byte values");
+// Entry n of every column, one after another.
+constexpr size_t TrapEntryBytes = 128;
+static_assert(sizeof(TrapTableRecord) < TrapEntryBytes * TrapCapacity, "one trap's entries fit TrapEntryBytes");
+size_t TrapEntry(TrapTableRecord& table, int n, uint8_t (&out)[TrapEntryBytes]) {
+    size_t used = 0;
+    ForEachTrapField(table, n, [&](auto& v) {
+        std::memcpy(out + used, &v, sizeof v);
+        used += sizeof v;
+    });
+    return used;
+}
+
+// Compared as bytes, so that -0 and 0 differ as the game's values may.
+bool TrapAsAtStart(TrapTableRecord& start, int n) {
+    uint8_t now[TrapEntryBytes], then[TrapEntryBytes];
+    const size_t used = TrapEntry(TrapTable, n, now);
+    TrapEntry(start, n, then);
+    return std::memcmp(now, then, used) == 0;
+}
 
 } // namespace
 
 void EncodeState(const StartState& start, std::vector<uint8_t>& out) {
     out.clear();
-    Put(out, Player);
-    Put(out, RoomScroll);
-    Put(out, ScreenOrigin);
-    Put(out, ClearState);
-    Put(out, DeathTrigger);
-    Put(out, KillerKind);
-    Put(out, DeathState);
-    Put(out, Checkpoint);
-    Put(out, LockFlag);
-    Put(out, SignNumber);
+    VisitFields(Play, [&](const char* name, auto& field, TraceAt) {
+        if (!LeftOutOfStates(name)) Put(out, field);
+    });
 
-    const TrapTableRecord& start_traps = start.snapshot->play.TrapTable;
+    TrapTableRecord& start_traps = start.snapshot->play.TrapTable;
     const int n = TrapCountInUse();
     const size_t traps_at = out.size();
     uint16_t traps_changed = 0;
@@ -108,16 +118,9 @@ void EncodeState(const StartState& start, std::vector<uint8_t>& out) {
 }
 
 void DecodeState(const StartState& start, const uint8_t* in) {
-    Take(in, Player);
-    Take(in, RoomScroll);
-    Take(in, ScreenOrigin);
-    Take(in, ClearState);
-    Take(in, DeathTrigger);
-    Take(in, KillerKind);
-    Take(in, DeathState);
-    Take(in, Checkpoint);
-    Take(in, LockFlag);
-    Take(in, SignNumber);
+    VisitFields(Play, [&](const char* name, auto& field, TraceAt) {
+        if (!LeftOutOfStates(name)) Take(in, field);
+    });
 
     TrapTable = start.snapshot->play.TrapTable;
     uint16_t traps_changed = 0;
@@ -157,37 +160,80 @@ long long Quantize(float v, float step) { return static_cast<long long>(std::flo
 
 int BalloonLeft() { return Player.mode == Balloon ? Player.balloon_timer : 0; }
 
+namespace {
+
+template <typename T>
+void AddBytes(StateHasher& h, const T& value) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&value);
+    for (size_t k = 0; k < sizeof(T); k += 4) {
+        uint32_t word = 0;
+        std::memcpy(&word, p + k, std::min<size_t>(4, sizeof(T) - k));
+        h.Add(word);
+    }
+}
+
+// The girl in the exact key: position to 2 px, speed to 1/8 px per frame,
+// the balloon's count to half-seconds while she has one; what only draws
+// (facing, walking frame, balloon sprite) left out; any other field exactly.
+void AddGirl(StateHasher& k) {
+    VisitFields(Player, [&](const char* name, auto& field, TraceAt) {
+        using Field = std::remove_reference_t<decltype(field)>;
+        if (Named(name, "facing") || Named(name, "walk_frame") || Named(name, "walk_distance") ||
+            Named(name, "balloon_x") || Named(name, "balloon_y"))
+            return;
+        if constexpr (std::is_floating_point_v<Field>) {
+            if (Named(name, "x") || Named(name, "y")) return k.Add(Quantize(field, 2));
+            if (Named(name, "vx") || Named(name, "vy")) return k.Add(std::lround(field * 8));
+        }
+        if (Named(name, "balloon_timer")) return k.Add(Player.mode == Normal ? 0 : Player.balloon_timer / 30);
+        AddBytes(k, field);
+    });
+}
+
+// Trap n in the exact key: positions to 4 px, steps rounded; its kind and the
+// cell its walls were last probed at left out; any other column exactly.
+void AddTrap(StateHasher& k, int n) {
+    VisitFields(TrapTable, [&](const char* name, auto& column, TraceAt) {
+        if constexpr (IsColumn<decltype(column)>) {
+            const auto v = column[n];
+            if (Named(name, "x") || Named(name, "y"))
+                k.Add(Quantize(static_cast<float>(v), 4));
+            else if (Named(name, "step_x") || Named(name, "step_y"))
+                k.Add(std::lround(static_cast<float>(v)));
+            else if (Named(name, "mover_x") || Named(name, "mover_y"))
+                k.Add(static_cast<long long>(v) >> 2);
+            else if (!(Named(name, "kind") || Named(name, "cell_col") || Named(name, "cell_row")))
+                AddBytes(k, v);
+        }
+    });
+}
+
+} // namespace
+
 StateKeys KeysOfState(const StartState& start) {
     StateHasher k, p;
-    k.Add(Quantize(Player.x, 2));
-    k.Add(Quantize(Player.y, 2));
+    VisitFields(Play, [&](const char* name, auto& field, TraceAt) {
+        if (Named(name, "player"))
+            AddGirl(k);
+        else if (!LeftOutOfStates(name))
+            AddBytes(k, field);
+    });
+    const int n = TrapCountInUse();
+    for (int t = 0; t < n; ++t) AddTrap(k, t);
+
+    // The place: the girl to 16 px, her balloon to the second, the view, the
+    // checkpoint and the traps to 16 px.
     p.Add(Quantize(Player.x, 16));
     p.Add(Quantize(Player.y, 16));
-    k.Add(std::lround(Player.vx * 8));
-    k.Add(std::lround(Player.vy * 8));
-    k.Add(Player.airborne);
-    k.Add(Player.jump_held);
-    k.Add(Player.on_ice);
-    for (StateHasher* h : {&k, &p}) {
-        h->Add(Player.mode);
-        h->Add(Player.mode == Normal ? 0 : Player.balloon_timer / 30);
-        for (int key : Player.keys) h->Add(key);
-        h->Add(RoomScroll);
-        h->Add(ScreenOrigin.x);
-        h->Add(ScreenOrigin.y);
-        h->Add(Quantize(Checkpoint.x, 32));
-        h->Add(Quantize(Checkpoint.y, 32));
-    }
-    const int n = TrapCountInUse();
+    p.Add(Player.mode);
+    p.Add(Player.mode == Normal ? 0 : Player.balloon_timer / 30);
+    for (int key : Player.keys) p.Add(key);
+    p.Add(RoomScroll);
+    p.Add(ScreenOrigin.x);
+    p.Add(ScreenOrigin.y);
+    p.Add(Quantize(Checkpoint.x, 32));
+    p.Add(Quantize(Checkpoint.y, 32));
     for (int t = 0; t < n; ++t) {
-        k.Add(TrapTable.state[t]);
-        k.Add(Quantize(TrapTable.x[t], 4));
-        k.Add(Quantize(TrapTable.y[t], 4));
-        k.Add(std::lround(TrapTable.step_x[t]));
-        k.Add(std::lround(TrapTable.step_y[t]));
-        k.Add(TrapTable.mover_x[t] >> 2);
-        k.Add(TrapTable.mover_y[t] >> 2);
-        k.Add(TrapTable.direction[t]);
         p.Add(TrapTable.state[t]);
         p.Add(Quantize(TrapTable.x[t], 16));
         p.Add(Quantize(TrapTable.y[t], 16));
