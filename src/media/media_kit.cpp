@@ -28,6 +28,50 @@ void UpdateScaling() {
     if (drawing_into) SDL_SetRenderTarget(Media.renderer, drawing_into);
 }
 
+// OpenGL drawn by the CPU (Mesa's llvmpipe and its kin, on machines without a
+// graphics card) spends far more per frame than SDL's own software renderer,
+// which blits with the same code as a headless run.
+bool DrawsOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetStringFunction = const unsigned char* (*)(unsigned);
+    auto get_string = reinterpret_cast<GetStringFunction>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get_string) return false;
+    constexpr unsigned GlRendererName = 0x1F01;
+    const char* name = reinterpret_cast<const char*>(get_string(GlRendererName));
+    if (!name) return false;
+    for (const char* rasterizer : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "GDI Generic"})
+        if (SDL_strstr(name, rasterizer)) return true;
+    return false;
+}
+
+SDL_Renderer* CreateSoftwareRenderer() {
+    // The window's pixels go straight to the display, not through another OpenGL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(Media.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+// The graphics card's renderer when there is one, else SDL's software renderer.
+// A renderer named in SDL_RENDER_DRIVER is taken as it is.
+SDL_Renderer* CreateWindowRenderer() {
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(Media.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (renderer && !(asked && *asked) && DrawsOnTheCpu(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (!renderer) renderer = CreateSoftwareRenderer();
+    return renderer;
+}
+
+// With the window the size of the back buffer there is no border to paint black.
+bool BackBufferCoversWindow() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(Media.renderer, &w, &h);
+    return w == Media.screen_width && h == Media.screen_height;
+}
+
 void ApplyWindowIcon() {
     if (!Media.window || Media.icon_resource == 0) return;
     if (SDL_Surface* icon = LoadIconPicture()) {
@@ -184,9 +228,7 @@ int InitKit() {
             return -1;
         }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        Media.renderer = SDL_CreateRenderer(Media.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        if (!Media.renderer)
-            Media.renderer = SDL_CreateRenderer(Media.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        Media.renderer = CreateWindowRenderer();
         if (!Media.renderer) {
             SDL_DestroyWindow(Media.window);
             Media.window = nullptr;
@@ -205,6 +247,8 @@ int InitKit() {
             Media.sdl_started = false;
             return -1;
         }
+        // The back buffer is opaque: it replaces the window's pixels instead of blending over them.
+        SDL_SetTextureBlendMode(Media.target, SDL_BLENDMODE_NONE);
         UpdateScaling();
         SDL_SetRenderTarget(Media.renderer, Media.target);
         ApplyWindowIcon();
@@ -350,8 +394,10 @@ void SetExitHook(ExitHook hook) { Media.exit_hook = hook; }
 void FlipScreen() {
     if (Media.renderer && Media.window && Media.target) {
         SDL_SetRenderTarget(Media.renderer, nullptr);
-        SDL_SetRenderDrawColor(Media.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(Media.renderer);
+        if (!BackBufferCoversWindow()) {
+            SDL_SetRenderDrawColor(Media.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(Media.renderer);
+        }
         SDL_RenderCopy(Media.renderer, Media.target, nullptr, nullptr);
         SDL_RenderPresent(Media.renderer);
         SDL_SetRenderTarget(Media.renderer, Media.target);
