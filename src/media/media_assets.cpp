@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -13,6 +14,8 @@ namespace {
 // decoded whole, which keeps start-up fast.
 constexpr Sint64 StreamingThresholdBytes = 192 * 1024;
 
+} // namespace
+
 SDL_Surface* DecodePicture(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return nullptr;
@@ -20,6 +23,8 @@ SDL_Surface* DecodePicture(const std::string& path) {
     SDL_FreeSurface(loaded);
     return converted;
 }
+
+namespace {
 
 struct DecodedSound {
     Mix_Chunk* chunk = nullptr;
@@ -39,41 +44,59 @@ DecodedSound DecodeSound(const std::string& path) {
     return out;
 }
 
-bool HasSeeThroughPixels(SDL_Surface* s) {
+// Finds the box around the pixels that show at all, and whether any pixel is less than solid.
+void MeasureVisiblePart(SDL_Surface* s, SDL_Rect& visible, bool& see_through) {
+    int left = s->w, top = s->h, right = -1, bottom = -1;
+    see_through = false;
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    bool found = false;
-    for (int y = 0; y < s->h && !found; ++y) {
+    for (int y = 0; y < s->h; ++y) {
         const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
-            if ((row[x] >> 24) != 0xFF) {
-                found = true;
-                break;
-            }
+            Uint32 alpha = row[x] >> 24;
+            if (alpha != 0xFF) see_through = true;
+            if (alpha == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = y;
         }
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return found;
+    // A wholly see-through picture keeps one of its pixels, which draws as nothing.
+    if (right < 0) {
+        visible = {0, 0, std::min(s->w, 1), std::min(s->h, 1)};
+    } else {
+        visible = {left, top, right - left + 1, bottom - top + 1};
+    }
 }
 
-// Makes the texture of a decoded picture (game thread only).
+// Records a decode's outcome in its slot (under the load lock).
+void StoreDecoded(ImageSlot& slot, SDL_Surface* surface) {
+    slot.surface = surface;
+    slot.phase = surface ? LoadPhase::Decoded : LoadPhase::Failed;
+}
+
+// Makes the texture of a decoded picture's visible part (game thread only):
+// a mostly see-through overlay costs memory and drawing only where it shows.
 void FinishImage(ImageSlot& slot) {
     if (slot.phase != LoadPhase::Decoded) return;
     SDL_Surface* surface = slot.surface;
     slot.surface = nullptr;
     slot.width = surface->w;
     slot.height = surface->h;
-    if (Media.renderer) slot.texture = SDL_CreateTextureFromSurface(Media.renderer, surface);
-    if (Media.renderer && !slot.texture) {
-        SDL_FreeSurface(surface);
-        slot.phase = LoadPhase::Failed;
-        return;
+    MeasureVisiblePart(surface, slot.visible, slot.see_through);
+    if (Media.renderer) {
+        slot.texture = SDL_CreateTexture(Media.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                         slot.visible.w, slot.visible.h);
+        const Uint8* first = static_cast<const Uint8*>(surface->pixels) + slot.visible.y * surface->pitch +
+                             slot.visible.x * int(sizeof(Uint32));
+        if (slot.texture && SDL_UpdateTexture(slot.texture, nullptr, first, surface->pitch) != 0) {
+            SDL_DestroyTexture(slot.texture);
+            slot.texture = nullptr;
+        }
     }
-    if (HasSeeThroughPixels(surface)) {
-        slot.pixels_for_opaque = surface;
-    } else {
-        SDL_FreeSurface(surface);
-    }
-    slot.phase = LoadPhase::Ready;
+    SDL_FreeSurface(surface);
+    slot.phase = (Media.renderer && !slot.texture) ? LoadPhase::Failed : LoadPhase::Ready;
 }
 
 void LoaderMain() {
@@ -89,9 +112,7 @@ void LoaderMain() {
         if (job.is_image) {
             SDL_Surface* surface = DecodePicture(job.path);
             std::lock_guard<std::mutex> lock(Media.load_mutex);
-            ImageSlot& slot = Media.images[job.index];
-            slot.surface = surface;
-            slot.phase = surface ? LoadPhase::Decoded : LoadPhase::Failed;
+            StoreDecoded(Media.images[job.index], surface);
             ++Media.loads_finished;
         } else {
             DecodedSound sound = DecodeSound(job.path);
@@ -147,7 +168,6 @@ void ReleaseAssets() {
     ResetSoundTracking();
     for (ImageSlot& slot : Media.images) {
         if (slot.surface) SDL_FreeSurface(slot.surface);
-        if (slot.pixels_for_opaque) SDL_FreeSurface(slot.pixels_for_opaque);
         if (slot.texture) SDL_DestroyTexture(slot.texture);
         if (slot.opaque) SDL_DestroyTexture(slot.opaque);
     }
@@ -180,10 +200,8 @@ int LoadImage(const char* game_path) {
     } else {
         SDL_Surface* surface = DecodePicture(Media.images[index].path);
         std::lock_guard<std::mutex> lock(Media.load_mutex);
-        ImageSlot& slot = Media.images[index];
-        slot.surface = surface;
-        slot.phase = surface ? LoadPhase::Decoded : LoadPhase::Failed;
-        FinishImage(slot);
+        StoreDecoded(Media.images[index], surface);
+        FinishImage(Media.images[index]);
     }
     return index + 1;
 }

@@ -16,19 +16,18 @@ ImageSlot* ReadyImage(int image) {
     return slot;
 }
 
-// The picture drawn with every pixel solid, for draws that ignore the alpha channel.
+// The whole picture drawn with every pixel solid, for draws that ignore the
+// alpha channel. Rarely wanted, so its pixels are decoded again when first asked for.
 SDL_Texture* OpaqueTexture(ImageSlot& slot) {
-    if (!slot.pixels_for_opaque) return slot.texture;
     if (!slot.opaque) {
-        SDL_Surface* copy = SDL_ConvertSurfaceFormat(slot.pixels_for_opaque, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (!copy) return slot.texture;
+        SDL_Surface* copy = DecodePicture(slot.path);
+        if (!copy) return nullptr;
         for (int y = 0; y < copy->h; ++y) {
             Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
             for (int x = 0; x < copy->w; ++x) row[x] |= 0xFF000000u;
         }
         slot.opaque = SDL_CreateTextureFromSurface(Media.renderer, copy);
         SDL_FreeSurface(copy);
-        if (!slot.opaque) return slot.texture;
     }
     return slot.opaque;
 }
@@ -57,34 +56,48 @@ unsigned ColorOf(int r, int g, int b) {
     return (c(r) << 16) | (c(g) << 8) | c(b);
 }
 
+namespace {
+
+// Draws the region (src_x, src_y, w, h) of a picture at (x, y): only the part of
+// the region inside `part` (a box of the picture whose pixels start at the
+// texture's top-left), each pixel at its place in the region.
+void DrawPart(SDL_Texture* texture, const SDL_Rect& part, int x, int y, int src_x, int src_y, int w, int h,
+              bool use_alpha, bool mirrored) {
+    int left = std::max(0, part.x - src_x);
+    int top = std::max(0, part.y - src_y);
+    int right = std::min(w, part.x + part.w - src_x);
+    int bottom = std::min(h, part.y + part.h - src_y);
+    if (right <= left || bottom <= top) return;
+    SDL_Rect src = {src_x + left - part.x, src_y + top - part.y, right - left, bottom - top};
+    // Mirrored, the region's left column lands on its right edge.
+    int dst_x = mirrored ? x + (w - right) : x + left;
+    SDL_Rect dst = {dst_x, y + top, right - left, bottom - top};
+    DrawTexture(texture, &src, dst, use_alpha, mirrored);
+}
+
+void DrawPicture(ImageSlot& slot, int x, int y, int src_x, int src_y, int w, int h, bool transparent, bool mirrored) {
+    // Blended, the see-through pixels around the visible box change nothing.
+    if (transparent || !slot.see_through) {
+        DrawPart(slot.texture, slot.visible, x, y, src_x, src_y, w, h, transparent, mirrored);
+    } else if (SDL_Texture* opaque = OpaqueTexture(slot)) {
+        DrawPart(opaque, SDL_Rect{0, 0, slot.width, slot.height}, x, y, src_x, src_y, w, h, false, mirrored);
+    }
+}
+
+} // namespace
+
 void DrawImage(int x, int y, int image, int transparent) {
     if (!CanDraw()) return;
     ImageSlot* slot = ReadyImage(image);
     if (!slot) return;
-    SDL_Rect dst = {x, y, slot->width, slot->height};
-    if (transparent) {
-        DrawTexture(slot->texture, nullptr, dst, true, false);
-    } else {
-        DrawTexture(OpaqueTexture(*slot), nullptr, dst, false, false);
-    }
+    DrawPicture(*slot, x, y, 0, 0, slot->width, slot->height, transparent != 0, false);
 }
 
 void DrawImageRegion(int x, int y, int src_x, int src_y, int w, int h, int image, int transparent, int mirrored) {
     if (!CanDraw() || w <= 0 || h <= 0) return;
     ImageSlot* slot = ReadyImage(image);
     if (!slot) return;
-    // Only the part of the region inside the picture is drawn, at its place in the region.
-    int left = src_x < 0 ? -src_x : 0;
-    int top = src_y < 0 ? -src_y : 0;
-    int right = std::min(w, slot->width - src_x);
-    int bottom = std::min(h, slot->height - src_y);
-    if (right <= left || bottom <= top) return;
-    SDL_Rect src = {src_x + left, src_y + top, right - left, bottom - top};
-    // Mirrored, the region's left column lands on its right edge.
-    int dst_x = mirrored ? x + (w - right) : x + left;
-    SDL_Rect dst = {dst_x, y + top, right - left, bottom - top};
-    SDL_Texture* texture = transparent ? slot->texture : OpaqueTexture(*slot);
-    DrawTexture(texture, &src, dst, transparent != 0, mirrored != 0);
+    DrawPicture(*slot, x, y, src_x, src_y, w, h, transparent != 0, mirrored != 0);
 }
 
 void DrawRectangle(int x1, int y1, int x2, int y2, unsigned colour, int filled) {

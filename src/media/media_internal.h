@@ -29,11 +29,12 @@ enum class LoadPhase : int { Queued, Decoded, Ready, Failed };
 
 struct ImageSlot {
     LoadPhase phase = LoadPhase::Queued;
-    std::string path;               // host path
-    SDL_Surface* surface = nullptr; // decoded pixels, kept until the texture exists
-    SDL_Texture* texture = nullptr;
-    SDL_Texture* opaque = nullptr;            // same pixels with alpha forced to 255 (made when first needed)
-    SDL_Surface* pixels_for_opaque = nullptr; // kept only when the picture has see-through pixels
+    std::string path;                // host path
+    SDL_Surface* surface = nullptr;  // decoded pixels, kept until the texture exists
+    SDL_Rect visible = {0, 0, 0, 0}; // the box around every pixel that is not wholly see-through
+    bool see_through = false;        // some pixel is not fully solid
+    SDL_Texture* texture = nullptr;  // the pixels of the visible box only
+    SDL_Texture* opaque = nullptr;   // the whole picture with alpha forced to 255 (made when first needed)
     int width = 0;
     int height = 0;
 };
@@ -168,9 +169,10 @@ struct MediaState {
 extern MediaState Media;
 
 // Helpers shared between the media source files.
-bool DrawingOff();         // headless with no_draw
-bool CanDraw();            // a renderer exists and drawing is on
-void FinishDecodedLoads(); // make textures of decoded images (game thread)
+bool DrawingOff();                                   // headless with no_draw
+bool CanDraw();                                      // a renderer exists and drawing is on
+void FinishDecodedLoads();                           // make textures of decoded images (game thread)
+SDL_Surface* DecodePicture(const std::string& path); // ARGB8888 pixels, or null
 void StopLoader();
 void ReleaseAssets();
 void ReleaseFonts();

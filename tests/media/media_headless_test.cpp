@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -176,6 +177,61 @@ TEST_F(Headless, ScreenshotShowsWhatWasDrawn) {
     ASSERT_NE(next.s, nullptr);
     EXPECT_EQ(next.count(0, 0, 640, 480, black), 640 * 480) << "frame 1 was cleared";
     EXPECT_EQ(PresentedFrameCount(), 2);
+}
+
+// A picture whose visible pixels sit inside a see-through border: every draw
+// shows exactly what the whole picture would, blended or solid, plain or mirrored.
+TEST_F(Headless, PictureWithSeeThroughBorderDrawsAsAWhole) {
+    constexpr uint32_t C = ClearGreen;
+    WritePng(dir.file("Data/テクスチャ/framed.png"), 6, 4,
+             {C, C, C, C, C, C, C, Red, Green, Blue, C, C, C, White, Red, Green, C, C, C, C, C, C, C, C});
+    struct Case {
+        const char* what;
+        bool whole; // DrawImage instead of a region
+        int src_x, src_y, w, h, transparent, mirrored;
+        std::vector<std::string> rows; // '.' black, 'g' green, R G B W
+    };
+    const std::vector<Case> cases = {
+        {"whole, blended", true, 0, 0, 6, 4, 1, 0, {"......", ".RGB..", ".WRG..", "......"}},
+        {"whole, solid", true, 0, 0, 6, 4, 0, 0, {"gggggg", "gRGBgg", "gWRGgg", "gggggg"}},
+        {"region across the box's left edge", false, 0, 1, 3, 1, 1, 0, {".RG"}},
+        {"the same, mirrored", false, 0, 1, 3, 1, 1, 1, {"GR."}},
+        {"region past the picture's right edge, mirrored", false, 2, 1, 6, 2, 1, 1, {"....BG", "....GR"}},
+        {"region in the see-through border", false, 4, 0, 2, 4, 1, 0, {"..", "..", "..", ".."}},
+        {"the same, solid", false, 4, 0, 2, 4, 0, 0, {"gg", "gg", "gg", "gg"}},
+        {"solid region over the box's corner", false, 0, 0, 2, 2, 0, 0, {"gg", "gR"}},
+    };
+    config.screenshots = {{0, dir.file("frame0.png")}};
+    Start();
+    int framed = LoadImage("Data\\テクスチャ\\framed.png");
+    ASSERT_EQ(AsyncLoadState(framed), 0);
+    StartFrameNumbering();
+    ClearScreen();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        int y = 10 + 10 * int(i);
+        if (c.whole) {
+            DrawImage(10, y, framed, c.transparent);
+        } else {
+            DrawImageRegion(10, y, c.src_x, c.src_y, c.w, c.h, framed, c.transparent, c.mirrored);
+        }
+    }
+    FlipScreen();
+
+    Shot shot(dir.file("frame0.png"));
+    ASSERT_NE(shot.s, nullptr);
+    const std::map<char, Rgb> colours = {{'.', {0, 0, 0}},   {'g', {0, 255, 0}}, {'R', {255, 0, 0}},
+                                         {'G', {0, 255, 0}}, {'B', {0, 0, 255}}, {'W', {255, 255, 255}}};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        int y = 10 + 10 * int(i);
+        for (int row = 0; row < int(c.rows.size()); ++row) {
+            for (int col = 0; col < int(c.rows[size_t(row)].size()); ++col)
+                ExpectPixel(shot, 10 + col, y + row, colours.at(c.rows[size_t(row)][size_t(col)]), c.what);
+            ExpectPixel(shot, 9, y + row, colours.at('.'), c.what);
+            ExpectPixel(shot, 10 + c.w, y + row, colours.at('.'), c.what);
+        }
+    }
 }
 
 TEST_F(Headless, TextIsDrawnWithItsOutlineAndCached) {
