@@ -70,10 +70,26 @@ void MeasureVisiblePart(SDL_Surface* s, SDL_Rect& visible, bool& see_through) {
     }
 }
 
+struct DecodedPicture {
+    SDL_Surface* surface = nullptr;
+    SDL_Rect visible = {0, 0, 0, 0};
+    bool see_through = false;
+};
+
+// Decodes and measures a picture (on the loader thread when loading in the background).
+DecodedPicture DecodeAndMeasure(const std::string& path) {
+    DecodedPicture out;
+    out.surface = DecodePicture(path);
+    if (out.surface) MeasureVisiblePart(out.surface, out.visible, out.see_through);
+    return out;
+}
+
 // Records a decode's outcome in its slot (under the load lock).
-void StoreDecoded(ImageSlot& slot, SDL_Surface* surface) {
-    slot.surface = surface;
-    slot.phase = surface ? LoadPhase::Decoded : LoadPhase::Failed;
+void StoreDecoded(ImageSlot& slot, const DecodedPicture& picture) {
+    slot.surface = picture.surface;
+    slot.visible = picture.visible;
+    slot.see_through = picture.see_through;
+    slot.phase = picture.surface ? LoadPhase::Decoded : LoadPhase::Failed;
 }
 
 // Makes the texture of a decoded picture's visible part (game thread only):
@@ -84,7 +100,6 @@ void FinishImage(ImageSlot& slot) {
     slot.surface = nullptr;
     slot.width = surface->w;
     slot.height = surface->h;
-    MeasureVisiblePart(surface, slot.visible, slot.see_through);
     if (Media.renderer) {
         slot.texture = SDL_CreateTexture(Media.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                          slot.visible.w, slot.visible.h);
@@ -110,9 +125,9 @@ void LoaderMain() {
             Media.load_queue.pop_front();
         }
         if (job.is_image) {
-            SDL_Surface* surface = DecodePicture(job.path);
+            DecodedPicture picture = DecodeAndMeasure(job.path);
             std::lock_guard<std::mutex> lock(Media.load_mutex);
-            StoreDecoded(Media.images[job.index], surface);
+            StoreDecoded(Media.images[job.index], picture);
             ++Media.loads_finished;
         } else {
             DecodedSound sound = DecodeSound(job.path);
@@ -198,9 +213,9 @@ int LoadImage(const char* game_path) {
     if (Media.async) {
         Enqueue(true, index, Media.images[index].path);
     } else {
-        SDL_Surface* surface = DecodePicture(Media.images[index].path);
+        DecodedPicture picture = DecodeAndMeasure(Media.images[index].path);
         std::lock_guard<std::mutex> lock(Media.load_mutex);
-        StoreDecoded(Media.images[index], surface);
+        StoreDecoded(Media.images[index], picture);
         FinishImage(Media.images[index]);
     }
     return index + 1;

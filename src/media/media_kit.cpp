@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 MediaState Media;
@@ -51,13 +52,26 @@ SDL_Renderer* CreateSoftwareRenderer() {
     return SDL_CreateRenderer(Media.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
 }
 
+// Without a kernel graphics device OpenGL can only draw on the CPU, so there is
+// no card to look for (and starting OpenGL only to drop it costs the first frame).
+bool WithoutGraphicsDevice() {
+#ifdef __linux__
+    std::error_code ignored;
+    return !std::filesystem::exists("/dev/dri", ignored) && !std::filesystem::exists("/dev/nvidiactl", ignored);
+#else
+    return false;
+#endif
+}
+
 // The graphics card's renderer when there is one, else SDL's software renderer.
 // A renderer named in SDL_RENDER_DRIVER is taken as it is.
 SDL_Renderer* CreateWindowRenderer() {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    bool chosen = asked && *asked;
+    if (!chosen && WithoutGraphicsDevice()) return CreateSoftwareRenderer();
     SDL_Renderer* renderer =
         SDL_CreateRenderer(Media.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (renderer && !(asked && *asked) && DrawsOnTheCpu(renderer)) {
+    if (renderer && !chosen && DrawsOnTheCpu(renderer)) {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
     }
