@@ -54,7 +54,8 @@ TEST(KitStart, FailsWithoutADisplayAndBoxesThenGoToStandardError) {
     EndKit();
 }
 
-double DifferingShare(const std::string& a_path, const std::string& b_path) {
+// The share of pixels where some channel differs by more than `tolerance`.
+double DifferingShare(const std::string& a_path, const std::string& b_path, int tolerance) {
     SDL_Surface* a0 = IMG_Load(a_path.c_str());
     SDL_Surface* b0 = IMG_Load(b_path.c_str());
     if (!a0 || !b0) return 1.0;
@@ -70,7 +71,7 @@ double DifferingShare(const std::string& a_path, const std::string& b_path) {
                 Uint32 p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(a->pixels) + y * a->pitch)[x];
                 Uint32 q = reinterpret_cast<Uint32*>(static_cast<Uint8*>(b->pixels) + y * b->pitch)[x];
                 for (int shift : {0, 8, 16})
-                    if (std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) > 8) {
+                    if (std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) > tolerance) {
                         ++differing;
                         break;
                     }
@@ -83,22 +84,37 @@ double DifferingShare(const std::string& a_path, const std::string& b_path) {
 }
 
 // A window run's screenshots are read back from the back buffer, so they
-// match the headless picture of the same frame (up to blending round-off).
+// match the headless picture of the same frame: up to blending round-off on
+// OpenGL, exactly with SDL's software renderer (which blits as a headless run
+// does). Without OpenGL the game falls back to the software renderer.
 TEST(WindowRun, ScreenshotMatchesTheHeadlessRun) {
     const std::string xvfb = "/usr/bin/xvfb-run";
     if (!e2e::FileExists(xvfb)) GTEST_SKIP() << "no virtual X server";
     e2e::GameDir dir;
-    std::string game = e2e::GameBinDir() + "/porunka";
-    auto window = e2e::Run(xvfb,
-                           {"-a", "-s", "-screen 0 1024x768x24", game, "--windowed", "--frames", "20", "--base-dir",
-                            dir.path(), "--seed", "1", "--screenshot", "19:" + dir.file("w.png")},
-                           120);
-    ASSERT_EQ(window.exit_code, 0) << window.err;
     auto headless = e2e::RunGame({"--headless", "--frames", "20", "--base-dir", dir.path(), "--seed", "1",
                                   "--screenshot", "19:" + dir.file("h.png")});
     ASSERT_EQ(headless.exit_code, 0) << headless.err;
-    ASSERT_TRUE(e2e::FileExists(dir.file("w.png")));
-    EXPECT_LT(DifferingShare(dir.file("w.png"), dir.file("h.png")), 0.005);
+    struct Case {
+        const char* renderer; // SDL_RENDER_DRIVER; null: the game's own choice
+        bool exact;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"opengl", false}, Case{"software", true}}) {
+        SCOPED_TRACE(c.renderer ? c.renderer : "the game's choice");
+        ScopedEnv driver("SDL_RENDER_DRIVER", c.renderer);
+        std::string shot = dir.file(std::string("w-") + (c.renderer ? c.renderer : "chosen") + ".png");
+        std::string game = e2e::GameBinDir() + "/porunka";
+        auto window = e2e::Run(xvfb,
+                               {"-a", "-s", "-screen 0 1024x768x24", game, "--windowed", "--frames", "20", "--base-dir",
+                                dir.path(), "--seed", "1", "--screenshot", "19:" + shot},
+                               120);
+        ASSERT_EQ(window.exit_code, 0) << window.err;
+        ASSERT_TRUE(e2e::FileExists(shot));
+        if (c.exact) {
+            EXPECT_EQ(DifferingShare(shot, dir.file("h.png"), 0), 0.0);
+        } else {
+            EXPECT_LT(DifferingShare(shot, dir.file("h.png"), 8), 0.005);
+        }
+    }
 }
 
 // A key script played into the game comes back out of --record line for line:
