@@ -10,23 +10,20 @@
 
 #include "core/core.h"
 #include "core/game_state.h"
+#include "core/save_file.h"
 #include "media/media.h"
 
 namespace {
 
 constexpr const char* SaveFilePath = "save.dat";
 constexpr const char* SaveFailedMessage = "セーブデータの読み書きに失敗しました。";
-constexpr uint16_t SaveVersionOld = 0x0100;
-constexpr uint16_t SaveVersionCurrent = 0x0101;
-constexpr int SaveFileSize = 46;
 
 void ComposeSaveFile(uint8_t out[SaveFileSize]) {
-    std::memcpy(out, "SAVE", 4);
-    std::memcpy(out + 4, "QRV0", 4);
-    out[8] = SaveVersionCurrent & 0xFF;
-    out[9] = SaveVersionCurrent >> 8;
-    std::memcpy(out + 10, StageOpenFlags, 32);
-    std::memcpy(out + 42, Options, 4);
+    std::memcpy(out, SaveFileTag, 8);
+    out[SaveFileVersionAt] = SaveVersionCurrent & 0xFF;
+    out[SaveFileVersionAt + 1] = SaveVersionCurrent >> 8;
+    std::memcpy(out + SaveFileStagesAt, StageOpenFlags, SaveFileStageBytes);
+    std::memcpy(out + SaveFileOptionsAt, Options, SaveFileOptionBytes);
 }
 
 void ComposeNewSaveFile(uint8_t out[SaveFileSize]) {
@@ -65,19 +62,11 @@ void ReadSaveFile() {
         status = ReadOutsideFile(path, SaveFileSize, true, bytes);
     }
     if (status != FileReadStatus::Read) FailSaveRead();
-    const uint8_t* at = bytes.data();
-    const size_t size = bytes.size();
-
-    if (size < 8 || std::memcmp(at, "SAVE", 4) != 0 || std::memcmp(at + 4, "QRV0", 4) != 0) FailSaveRead();
-
-    if (size < 10) FailSaveRead();
-    const uint16_t version = static_cast<uint16_t>(at[8] | (at[9] << 8));
-    if (static_cast<uint16_t>(version - SaveVersionOld) > 1) FailSaveRead();
-
+    SaveFileContents contents;
+    if (!ParseSaveFile(bytes.data(), bytes.size(), contents)) FailSaveRead();
     // A file that ends early leaves the fields it does not reach as they were.
-    const size_t stage_bytes = std::min<size_t>(32, size - 10);
-    std::memcpy(StageOpenFlags, at + 10, stage_bytes);
-    if (stage_bytes == 32) std::memcpy(Options, at + 42, size - 42);
+    std::memcpy(StageOpenFlags, contents.stages, contents.stage_bytes);
+    std::memcpy(Options, contents.options, contents.option_bytes);
 }
 
 void WriteSaveFile() {
@@ -88,6 +77,22 @@ void WriteSaveFile() {
 }
 
 } // namespace
+
+bool ParseSaveFile(const uint8_t* bytes, size_t size, SaveFileContents& out) {
+    out = SaveFileContents{};
+    if (size < SaveFileVersionAt || std::memcmp(bytes, SaveFileTag, 8) != 0) return false;
+    if (size < SaveFileStagesAt) return false;
+    const uint16_t version = static_cast<uint16_t>(bytes[SaveFileVersionAt] | (bytes[SaveFileVersionAt + 1] << 8));
+    if (version != SaveVersionOld && version != SaveVersionCurrent) return false;
+    out.stage_bytes = std::min<size_t>(SaveFileStageBytes, size - SaveFileStagesAt);
+    std::memcpy(out.stages, bytes + SaveFileStagesAt, out.stage_bytes);
+    // The options are read only after all the flags.
+    if (out.stage_bytes == SaveFileStageBytes) {
+        out.option_bytes = std::min<size_t>(SaveFileOptionBytes, size - SaveFileOptionsAt);
+        std::memcpy(out.options, bytes + SaveFileOptionsAt, out.option_bytes);
+    }
+    return true;
+}
 
 void SaveFileAccess(int mode) {
     if (mode == 0) ReadSaveFile();

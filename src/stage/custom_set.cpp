@@ -1,5 +1,6 @@
 // Custom stage sets: reading a set file and readying one of its stages.
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/core.h"
@@ -7,33 +8,16 @@
 #include "media/media.h"
 #include "stage/stage.h"
 
-namespace {
-
-uint32_t ReadUint32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-} // namespace
-
-StageFault ReadStageSetBytes(const uint8_t* bytes, size_t size) {
-    if (size < 8 || std::memcmp(bytes, "PNKS", 4) != 0 || ReadUint32(bytes + 4) != StageSetFormatWord)
-        return StageFault::BadMagic;
-    // A short file is refused whole rather than read in part over the old set.
-    if (size < static_cast<size_t>(StageSetFileBytes)) return StageFault::Truncated;
-    for (int s = 0; s < SetStageCount; ++s)
-        StageDifficulty[s] = static_cast<int32_t>(ReadUint32(bytes + StageSetDifficultyOffset + 4 * s));
+void InstallStageSet(const StageSetFile& set) {
     for (int s = 0; s < SetStageCount; ++s) {
+        StageDifficulty[s] = set.difficulty[s];
         for (int n = 0; n < StageTextCount; ++n) {
-            const uint8_t* text = bytes + StageSetTextOffset + 1024 * s + 64 * n;
             char16_t* units = SetTexts[s][n];
-            for (int u = 0; u < 32; ++u) units[u] = static_cast<char16_t>(text[2 * u] | (text[2 * u + 1] << 8));
+            for (int u = 0; u < StageSetTextUnits; ++u) units[u] = set.texts[s][n][u];
             // The second half always stays zero, so a text ends after 32 units.
-            for (int u = 32; u < SetTextUnits; ++u) units[u] = 0;
+            for (int u = StageSetTextUnits; u < SetTextUnits; ++u) units[u] = 0;
         }
-    }
-    for (int s = 0; s < SetStageCount; ++s) {
-        std::memcpy(SetLiveMaps[s], bytes + StageSetMapOffset + SetMapCells * s, SetMapCells);
+        std::memcpy(SetLiveMaps[s], set.maps[s], SetMapCells);
         for (int k = 0; k < SetMapCells; ++k) {
             const int i = k % SetMapColumns, j = k / SetMapColumns;
             const TileCode v = SetLiveMaps[s][StageMapRowsPerColumn * i + j];
@@ -41,7 +25,14 @@ StageFault ReadStageSetBytes(const uint8_t* bytes, size_t size) {
             SetPristineMaps[s][k] = TileInfo(v).dropped_from_sets ? Tile::Empty : v;
         }
     }
-    return StageFault::None;
+}
+
+StageFault ReadStageSetBytes(const uint8_t* bytes, size_t size) {
+    // Large for the stack: the set read lives on the heap.
+    const auto set = std::make_unique<StageSetFile>();
+    const StageFault fault = ParseStageSet(bytes, size, *set);
+    if (fault == StageFault::None) InstallStageSet(*set);
+    return fault;
 }
 
 StageFault PrepareCustomStage() {

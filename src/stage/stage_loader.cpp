@@ -1,4 +1,6 @@
 // Loading a built-in stage: the FMF map, the sign texts, the start and goal checks.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -10,27 +12,16 @@
 
 namespace {
 
-int32_t ReadInt32(const uint8_t* bytes) {
-    return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                                (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
-}
-
-// Reads size bytes at an absolute offset; false when the file holds fewer.
-bool ReadAt(int handle, long long offset, void* buffer, long long size) {
-    if (size <= 0) return true;
-    FileSeek(handle, offset);
-    return FileRead(buffer, size, handle) == size;
-}
-
-std::vector<uint8_t> ReadWholeFile(int handle) {
+// Reads a whole file through the media layer, at most limit bytes.
+std::vector<uint8_t> ReadGameFile(int handle, size_t limit) {
     std::vector<uint8_t> bytes;
     FileSeek(handle, 0);
     uint8_t chunk[4096];
-    for (;;) {
-        const long long got = FileRead(chunk, sizeof chunk, handle);
+    while (bytes.size() < limit) {
+        const long long got =
+            FileRead(chunk, static_cast<long long>(std::min(sizeof chunk, limit - bytes.size())), handle);
         if (got <= 0) break;
         bytes.insert(bytes.end(), chunk, chunk + got);
-        if (got < static_cast<long long>(sizeof chunk)) break;
     }
     return bytes;
 }
@@ -76,61 +67,29 @@ bool StageFaultLeavesFullScreen(StageFault fault) {
     return fault == StageFault::NoStart || fault == StageFault::NoGoal;
 }
 
-StageFault CheckMapFileHeader(const MapFileHeader& header) {
-    if (std::memcmp(header.magic, "FMF_", 4) != 0) return StageFault::BadMagic;
-    // The grid arrays hold 200 columns of 45 rows; MapReadBuffer 9000 bytes.
-    if (header.data_size > StageMapSize || header.rows > StageMapRowsPerColumn || header.columns > StageMapMaxColumns)
-        return StageFault::Oversized;
-    return StageFault::None;
+void InstallMapFile(const MapFile& map) {
+    if (!map.cells.empty()) std::memcpy(MapReadBuffer, map.cells.data(), map.cells.size());
+    MapColumns = map.header.columns;
+    MapRows = map.header.rows;
+}
+
+void InstallStageText(const StageTextFile& texts) {
+    static_assert(sizeof texts.fields == sizeof StageTexts);
+    std::memcpy(StageTexts, texts.fields, sizeof StageTexts);
 }
 
 StageFault ReadMapFileBytes(const uint8_t* bytes, size_t size, MapFileHeader& header) {
-    header = MapFileHeader{};
-    if (size < 4) return StageFault::BadMagic;
-    std::memcpy(header.magic, bytes, 4);
-    if (std::memcmp(header.magic, "FMF_", 4) != 0) return StageFault::BadMagic;
-    if (size < static_cast<size_t>(MapFileHeaderBytes)) return StageFault::Truncated;
-    header.data_size = ReadInt32(bytes + 4);
-    header.columns = ReadInt32(bytes + 8);
-    header.rows = ReadInt32(bytes + 12);
-    const StageFault fault = CheckMapFileHeader(header);
-    if (fault != StageFault::None) return fault;
-    if (header.data_size > 0) {
-        if (size - MapFileHeaderBytes < static_cast<size_t>(header.data_size)) return StageFault::Truncated;
-        std::memcpy(MapReadBuffer, bytes + MapFileHeaderBytes, header.data_size);
-    }
-    MapColumns = header.columns;
-    MapRows = header.rows;
-    return StageFault::None;
+    MapFile map;
+    const StageFault fault = ParseMapFile(bytes, size, map);
+    header = map.header;
+    if (fault == StageFault::None) InstallMapFile(map);
+    return fault;
 }
 
 void ReadStageTextBytes(const uint8_t* bytes, size_t size) {
-    for (auto& text : StageTexts) text[0] = 0;
-    const size_t units = size / 2;
-    size_t u = 0;
-    if (units > 0 && (bytes[0] | (bytes[1] << 8)) == 0xFEFF) u = 1;
-    int field = 0;
-    int length = 0;
-    bool in_field = false;
-    for (; u < units && field < StageTextCount; ++u) {
-        const char16_t unit = static_cast<char16_t>(bytes[2 * u] | (bytes[2 * u + 1] << 8));
-        const bool separator = unit == u' ' || unit == u'\r' || unit == u'\n';
-        if (separator) {
-            if (in_field) {
-                StageTexts[field][length] = 0;
-                ++field;
-                in_field = false;
-            }
-            continue;
-        }
-        if (!in_field) {
-            in_field = true;
-            length = 0;
-        }
-        // A field longer than 255 units is cut; the rest of it is skipped.
-        if (length < StageTextUnits - 1) StageTexts[field][length++] = unit;
-    }
-    if (in_field && field < StageTextCount) StageTexts[field][length] = 0;
+    StageTextFile texts;
+    ParseStageText(bytes, size, texts);
+    InstallStageText(texts);
 }
 
 StageFault InstallBuiltInStage(int data_size) {
@@ -169,38 +128,25 @@ void LoadBuiltInStage() {
     std::snprintf(map_path, sizeof map_path, "Data\\マップデータ\\ステージ%02d.fmf", CurrentStage);
     std::snprintf(text_path, sizeof text_path, "Data\\マップデータ\\ステージ%02d.txt", CurrentStage);
 
-    const int map = FileOpen(map_path);
-    if (map == 0) FatalError(StageFaultMessage(StageFault::CannotOpen), false);
-    MapFileHeader header;
-    uint8_t field[4];
-    bool whole = ReadAt(map, 0, header.magic, 4);
-    if (!whole || std::memcmp(header.magic, "FMF_", 4) != 0) {
-        FileClose(map);
-        FatalError(StageFaultMessage(StageFault::BadMagic), false);
-    }
-    whole = ReadAt(map, 4, field, 4);
-    header.data_size = ReadInt32(field);
-    whole = whole && ReadAt(map, 8, field, 4);
-    header.columns = ReadInt32(field);
-    whole = whole && ReadAt(map, 12, field, 4);
-    header.rows = ReadInt32(field);
-    StageFault fault = whole ? CheckMapFileHeader(header) : StageFault::Truncated;
-    if (fault == StageFault::None && !ReadAt(map, MapFileHeaderBytes, MapReadBuffer, header.data_size))
-        fault = StageFault::Truncated;
-    FileClose(map);
+    const int map_file = FileOpen(map_path);
+    if (map_file == 0) FatalError(StageFaultMessage(StageFault::CannotOpen), false);
+    const std::vector<uint8_t> map_bytes = ReadGameFile(map_file, MapFileLargestBytes);
+    FileClose(map_file);
+    MapFile map;
+    StageFault fault = ParseMapFile(map_bytes.data(), map_bytes.size(), map);
     if (fault != StageFault::None) FatalError(StageFaultMessage(fault), false);
-    MapColumns = header.columns;
-    MapRows = header.rows;
+    InstallMapFile(map);
 
     // A missing text file is no error: the signs stay empty.
-    for (auto& text : StageTexts) text[0] = 0;
-    const int texts = FileOpen(text_path);
-    if (texts != 0) {
-        const std::vector<uint8_t> bytes = ReadWholeFile(texts);
-        FileClose(texts);
-        ReadStageTextBytes(bytes.data(), bytes.size());
+    StageTextFile texts;
+    const int text_file = FileOpen(text_path);
+    if (text_file != 0) {
+        const std::vector<uint8_t> text_bytes = ReadGameFile(text_file, SIZE_MAX);
+        FileClose(text_file);
+        ParseStageText(text_bytes.data(), text_bytes.size(), texts);
     }
+    InstallStageText(texts);
 
-    fault = InstallBuiltInStage(header.data_size);
+    fault = InstallBuiltInStage(map.header.data_size);
     if (fault != StageFault::None) FatalError(StageFaultMessage(fault), StageFaultLeavesFullScreen(fault));
 }

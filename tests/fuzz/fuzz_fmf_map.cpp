@@ -1,29 +1,21 @@
-// Fuzzes the built-in stage loader: an FMF map and its UTF-16 sign-text file,
-// loaded as a stage start and then as a retry, through the game's files.
+// Fuzzes the readers of a built-in stage, an FMF map and its UTF-16 sign-text
+// file, and the installing of what they read as a stage start and as a retry.
 // Input: two bytes giving the map's length (little-endian), the map, then the text file.
 #include "fuzz/fuzz_common.h"
-
-#include <cstring>
 
 #include "stage/stage.h"
 
 namespace {
 
-void CheckLoadedStage() {
+void CheckInstalledStage() {
     FUZZ_CHECK(MapColumns >= 1 && MapColumns <= StageMapMaxColumns);
     FUZZ_CHECK(MapRows <= StageMapRowsPerColumn);
     FUZZ_CHECK(TrapTable.count >= 0 && TrapTable.count <= TrapCapacity);
-    for (const auto& text : StageTexts) {
-        bool ended = false;
-        for (char16_t unit : text) ended = ended || unit == 0;
-        FUZZ_CHECK(ended);
-    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& base = fuzz::BaseDir();
     if (size < 2) return 0;
     size_t map_size = data[0] | (data[1] << 8);
     data += 2;
@@ -32,26 +24,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* text = data + map_size;
     const size_t text_size = size - map_size;
 
-    // The pieces the stage tool shares, straight from memory.
-    MapFileHeader header;
-    if (ReadMapFileBytes(data, map_size, header) == StageFault::None) {
-        ReadStageTextBytes(text, text_size);
-        DeathState = 0;
-        if (InstallBuiltInStage(header.data_size) == StageFault::None) CheckLoadedStage();
+    StageTextFile texts;
+    ParseStageText(text, text_size, texts);
+    for (const auto& field : texts.fields) {
+        bool ended = false;
+        for (char16_t unit : field) ended = ended || unit == 0;
+        FUZZ_CHECK(ended);
     }
 
-    // The game's own load from files, start then retry.
-    fuzz::WriteBytes(base + "/Data/マップデータ/ステージ01.fmf", data, map_size);
-    fuzz::WriteBytes(base + "/Data/マップデータ/ステージ01.txt", text, text_size);
-    CurrentStage = 1;
-    try {
-        DeathState = 0;
-        LoadBuiltInStage();
-        CheckLoadedStage();
-        DeathState = 2;
-        LoadBuiltInStage();
-        CheckLoadedStage();
-    } catch (const fuzz::Refused&) {}
+    MapFile map;
+    const StageFault fault = ParseMapFile(data, map_size, map);
+    if (fault != StageFault::None) {
+        FUZZ_CHECK(map.cells.empty());
+        return 0;
+    }
+    FUZZ_CHECK(CheckMapFileHeader(map.header) == StageFault::None);
+    FUZZ_CHECK(map.cells.size() == static_cast<size_t>(map.header.data_size > 0 ? map.header.data_size : 0));
+    FUZZ_CHECK(map_size >= MapFileHeaderBytes + map.cells.size() || map.cells.empty());
+
+    // Installed as the loader installs it, a start and then a retry: a retry
+    // finds what the start found.
+    InstallMapFile(map);
+    InstallStageText(texts);
+    DeathState = 0;
+    const StageFault start = InstallBuiltInStage(map.header.data_size);
+    if (start == StageFault::None) CheckInstalledStage();
+    DeathState = 2;
+    const StageFault retry = InstallBuiltInStage(map.header.data_size);
+    if (start == StageFault::None) {
+        FUZZ_CHECK(retry == StageFault::None);
+        CheckInstalledStage();
+    }
     DeathState = 0;
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "media/media.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<KeyScriptLine> script;

@@ -1,36 +1,36 @@
-// Fuzzes the stage-set reader and the readying of every stage of a set, as a
-// start and as a retry, from memory and through the file the player chooses.
+// Fuzzes the stage-set reader, and the readying of a stage of the set read, as
+// a start and as a retry.
 #include "fuzz/fuzz_common.h"
 
 #include "stage/stage.h"
 
+namespace {
+
+// Too large for the stack; read anew by every input.
+StageSetFile Set;
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = fuzz::BaseDir() + "/set.pnksd";
-
-    if (ReadStageSetBytes(data, size) == StageFault::None) {
-        for (int s = 0; s < SetStageCount; ++s)
-            for (int k = 0; k < SetMapCells; ++k) FUZZ_CHECK(SetPristineMaps[s][k] < 90 || SetPristineMaps[s][k] > 95);
-        for (int s = 0; s < SetStageCount; ++s) {
-            StageCursor = s;
-            DeathState = 0;
-            const StageFault start = PrepareCustomStage();
-            DeathState = 2;
-            const StageFault retry = PrepareCustomStage();
-            // A retry finds what the start found: the goal test reads the pristine grid.
-            if (start == StageFault::None) FUZZ_CHECK(retry == StageFault::None);
-            FUZZ_CHECK(TrapTable.count >= 0 && TrapTable.count <= TrapCapacity);
-        }
+    const StageFault fault = ParseStageSet(data, size, Set);
+    if (fault != StageFault::None) {
+        FUZZ_CHECK(size < static_cast<size_t>(StageSetFileBytes) || fault == StageFault::BadMagic);
+        return 0;
     }
+    FUZZ_CHECK(size >= static_cast<size_t>(StageSetFileBytes));
+    InstallStageSet(Set);
+    for (int s = 0; s < SetStageCount; ++s)
+        for (int k = 0; k < SetMapCells; ++k) FUZZ_CHECK(SetPristineMaps[s][k] < 90 || SetPristineMaps[s][k] > 95);
 
-    fuzz::WriteBytes(path, data, size);
-    try {
-        FUZZ_CHECK(ReadCustomStageSetFile(path) == 0);
-        StageCursor = size % SetStageCount;
-        DeathState = 0;
-        CustomStageSetAccess(1);
-        DeathState = 2;
-        CustomStageSetAccess(1);
-    } catch (const fuzz::Refused&) {}
+    // One stage per input, chosen by its size, as a start and then a retry.
+    StageCursor = static_cast<int>(size % SetStageCount);
+    DeathState = 0;
+    const StageFault start = PrepareCustomStage();
+    DeathState = 2;
+    const StageFault retry = PrepareCustomStage();
+    // A retry finds what the start found: the goal test reads the pristine grid.
+    if (start == StageFault::None) FUZZ_CHECK(retry == StageFault::None);
+    FUZZ_CHECK(TrapTable.count >= 0 && TrapTable.count <= TrapCapacity);
     DeathState = 0;
     return 0;
 }

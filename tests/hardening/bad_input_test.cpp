@@ -145,11 +145,11 @@ TEST(BadInput, StageSets) {
     for (int i = 0; i < 60; ++i)
         for (int j = 0; j < 10; ++j) crowded[hard::SetCell(0, i, j)] = 20; // 600 spikes
     // Texts without any zero unit, difficulties at the ends of their range.
-    for (size_t k = 128; k < 30848; ++k) wild_texts[k] = static_cast<char>(0x30 + k % 40);
+    for (size_t k = StageSetTextOffset; k < StageSetMapOffset; ++k) wild_texts[k] = static_cast<char>(0x30 + k % 40);
     for (int s = 0; s < 30; ++s) {
         std::string d;
         hard::PutInt32(d, s % 2 ? INT32_MIN : INT32_MAX);
-        wild_texts.replace(8 + 4 * s, 4, d);
+        wild_texts.replace(StageSetDifficultyAt(s), 4, d);
     }
     std::string bad_word = good;
     bad_word[6] = 2;

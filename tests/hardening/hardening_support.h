@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/file_formats.h"
 #include "support/e2e.h"
 
 namespace hard {
@@ -49,12 +50,12 @@ inline std::string Utf16(const std::string& ascii, bool bom = true) {
     return s;
 }
 
-// Stage-set files: 111848 bytes; stage s cell (i, j) at 30848 + 2700 s + 45 i + j.
-constexpr size_t SetBytes = 111848;
-inline size_t SetCell(int s, int i, int j) { return 30848 + 2700 * static_cast<size_t>(s) + 45 * i + j; }
+// Stage-set files, laid out as stage/file_formats.h names it.
+constexpr size_t SetBytes = StageSetFileBytes;
+inline size_t SetCell(int s, int i, int j) { return StageSetCellAt(s, i, j); }
 inline std::string SetHeader() {
-    std::string s = "PNKS";
-    PutInt32(s, 65604);
+    std::string s(StageSetMagic, 4);
+    PutInt32(s, StageSetFormatWord);
     return s;
 }
 // Every stage: floor on row 14, the start at (2, 13), the goal at (8, 13).

@@ -20,6 +20,7 @@
 #include "core/game_state.h"
 #include "media/media.h"
 #include "shell/shell.h"
+#include "stage/file_formats.h"
 #include "support/e2e.h"
 
 namespace {
@@ -66,8 +67,8 @@ StageFile ReadSetStage(const std::string& bytes, int number) {
     f.number = number;
     f.columns = 60;
     f.rows = 45;
-    const size_t at = 30848 + 2700 * static_cast<size_t>(number - 1);
-    f.grid.assign(bytes.begin() + at, bytes.begin() + at + 2700);
+    const size_t at = StageSetCellAt(number - 1, 0, 0);
+    f.grid.assign(bytes.begin() + at, bytes.begin() + at + SetMapCells);
     // A set's doors and keys are dropped when it is opened.
     for (uint8_t& v : f.grid)
         if (v >= 90 && v <= 95) v = 0;

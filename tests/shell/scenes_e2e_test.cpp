@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/file_formats.h"
 #include "support/e2e.h"
 
 using e2e::GameDir;
@@ -42,11 +43,13 @@ int BrightestChannel(const std::string& png) {
 
 // A custom stage set whose stage 1 is one closed room with a start and a goal.
 std::string SmallStageSet() {
-    std::string set(111848, '\0');
-    set.replace(0, 4, "PNKS");
-    set[4] = 0x44;
-    set[6] = 0x01;
-    auto cell = [&](int column, int row, uint8_t code) { set[30848 + 45 * column + row] = static_cast<char>(code); };
+    std::string set(StageSetFileBytes, '\0');
+    set.replace(0, 4, StageSetMagic, 4);
+    set[StageSetFormatWordAt] = 0x44;
+    set[StageSetFormatWordAt + 2] = 0x01;
+    auto cell = [&](int column, int row, uint8_t code) {
+        set[StageSetCellAt(0, column, row)] = static_cast<char>(code);
+    };
     for (int column = 0; column < 20; ++column) {
         cell(column, 0, 3);
         cell(column, 14, 3);

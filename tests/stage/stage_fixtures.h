@@ -11,6 +11,7 @@
 
 #include "core/game_state.h"
 #include "media/media.h"
+#include "stage/file_formats.h"
 #include "support/e2e.h"
 
 namespace stagetest {
@@ -60,26 +61,26 @@ inline std::string Utf16(const std::u16string& text, bool bom = true) {
 // A whole set file: every stage usable (start (1, 1), goal (2, 1)) unless changed.
 struct SetFile {
     std::string bytes;
-    SetFile() : bytes(111848, '\0') {
-        bytes.replace(0, 4, "PNKS");
-        bytes[4] = 0x44;
-        bytes[6] = 0x01;
+    SetFile() : bytes(StageSetFileBytes, '\0') {
+        bytes.replace(0, 4, StageSetMagic, 4);
+        bytes[StageSetFormatWordAt] = 0x44;
+        bytes[StageSetFormatWordAt + 2] = 0x01;
         for (int s = 0; s < 30; ++s) {
             Cell(s, 1, 1) = 1;
             Cell(s, 2, 1) = 2;
         }
     }
-    char& Cell(int stage, int i, int j) { return bytes[30848 + 2700 * stage + 45 * i + j]; }
+    char& Cell(int stage, int i, int j) { return bytes[StageSetCellAt(stage, i, j)]; }
     void Text(int stage, int n, const std::u16string& text) {
         for (size_t u = 0; u < text.size(); ++u) {
-            bytes[128 + 1024 * stage + 64 * n + 2 * u] = static_cast<char>(text[u] & 0xFF);
-            bytes[128 + 1024 * stage + 64 * n + 2 * u + 1] = static_cast<char>(text[u] >> 8);
+            bytes[StageSetTextAt(stage, n) + 2 * u] = static_cast<char>(text[u] & 0xFF);
+            bytes[StageSetTextAt(stage, n) + 2 * u + 1] = static_cast<char>(text[u] >> 8);
         }
     }
     void Difficulty(int stage, int32_t v) {
         std::string d;
         PutInt32(d, v);
-        bytes.replace(8 + 4 * stage, 4, d);
+        bytes.replace(StageSetDifficultyAt(stage), 4, d);
     }
 };
 

@@ -217,3 +217,42 @@ TEST_F(BuiltInStage, SignTextsTable) {
             EXPECT_EQ(Texts(n), n < static_cast<int>(expected.size()) ? expected[n] : u"") << "field " << n;
     }
 }
+
+// The map reader alone, from bytes: the game reads the three header fields and
+// then the cells after the whole 20-byte header, so a file cut inside the
+// format bytes is whole when it announces no cells. The stage tool and the
+// game share this reader, so they agree on every file.
+TEST(MapFileReader, FilesCutShortTable) {
+    const std::string empty = Fmf(Grid(20, 15), 0);
+    const std::string good = Fmf(Usable());
+    struct Case {
+        const char* what;
+        std::string bytes;
+        StageFault fault;
+        size_t cells;
+    };
+    const Case cases[] = {
+        {"three bytes", "FMF", StageFault::BadMagic, 0},
+        {"fields cut at 15 bytes", empty.substr(0, 15), StageFault::Truncated, 0},
+        {"fields whole, format bytes missing, no cells", empty.substr(0, 16), StageFault::None, 0},
+        {"format bytes missing, cells announced", good.substr(0, 19), StageFault::Truncated, 0},
+        {"header alone, cells announced", good.substr(0, 20), StageFault::Truncated, 0},
+        {"one cell short", good.substr(0, good.size() - 1), StageFault::Truncated, 0},
+        {"whole", good, StageFault::None, 300},
+        {"bytes after the cells", good + "tail", StageFault::None, 300},
+        {"data size -1", Fmf(Usable(), -1).substr(0, 16), StageFault::None, 0},
+        {"data size 9001", Fmf(Usable(), 9001), StageFault::Oversized, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapFile map;
+        EXPECT_EQ(ParseMapFile(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), map), c.fault);
+        EXPECT_EQ(map.cells.size(), c.cells);
+    }
+}
+
+TEST_F(BuiltInStageDeathTest, HeaderWithoutFormatBytesIsReadLikeAnyMapWithoutCells) {
+    // Read, then refused for what its (empty) grid lacks, not for its length.
+    WriteStage(7, Fmf(Grid(20, 15), 0).substr(0, 16));
+    EXPECT_EXIT(LoadStage(7), ::testing::ExitedWithCode(255), StartFailure);
+}

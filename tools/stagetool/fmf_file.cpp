@@ -14,11 +14,12 @@ const char16_t FullWidthSpace = 0x3000;
 } // namespace
 
 std::vector<uint8_t> BuildFmfBytes(const StageSource& stage) {
-    std::vector<uint8_t> bytes = {'F', 'M', 'F', '_'};
-    PutInt32(bytes, stage.columns * stage.rows);
+    std::vector<uint8_t> bytes(MapFileMagic, MapFileMagic + 4);
+    PutInt32(bytes, stage.columns * stage.rows); // at MapFileDataSizeAt, then columns and rows
     PutInt32(bytes, stage.columns);
     PutInt32(bytes, stage.rows);
-    bytes.insert(bytes.end(), {32, 32, 1, 8});
+    bytes.insert(bytes.end(), {32, 32, 1, 8}); // the format bytes
+    static_assert(MapFileHeaderBytes == 20 && MapFileFormatAt == 16);
     bytes.insert(bytes.end(), stage.cells.begin(), stage.cells.end());
     return bytes;
 }
@@ -64,12 +65,13 @@ bool CheckBuiltInSource(const StageSource& stage, const std::string& name, std::
 
 bool ReadBuiltInStage(const std::vector<uint8_t>& map, const std::vector<uint8_t>& texts, StageSource& out,
                       std::string& error) {
-    MapFileHeader header;
-    const StageFault fault = ReadMapFileBytes(map.data(), map.size(), header);
+    MapFile file;
+    const StageFault fault = ParseMapFile(map.data(), map.size(), file);
     if (fault != StageFault::None) {
         error = StageFaultDescription(fault);
         return false;
     }
+    const MapFileHeader& header = file.header;
     if (header.columns <= 0 || header.rows <= 0 || header.data_size != header.columns * header.rows) {
         error = "the map is not one layer of width x height cells";
         return false;
@@ -77,10 +79,11 @@ bool ReadBuiltInStage(const std::vector<uint8_t>& map, const std::vector<uint8_t
     out = StageSource{};
     out.columns = header.columns;
     out.rows = header.rows;
-    out.cells.assign(MapReadBuffer, MapReadBuffer + header.data_size);
-    ReadStageTextBytes(texts.data(), texts.size());
+    out.cells = file.cells;
+    StageTextFile fields;
+    ParseStageText(texts.data(), texts.size(), fields);
     for (int k = 0; k < StageTextCount; ++k) {
-        std::u16string units(StageTexts[k]);
+        std::u16string units(fields.fields[k]);
         // A lone full-width space stands for an empty line before a used one.
         if (units == std::u16string{FullWidthSpace}) units.clear();
         out.signs[k] = Utf16ToUtf8(units);

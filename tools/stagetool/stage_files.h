@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/file_formats.h"
 #include "stage_source.h"
 
 // ---- Built-in stage ----
@@ -29,7 +30,7 @@ struct SetSource {
     std::vector<int> difficulties;   // 30
     std::vector<std::string> names;  // source file names
 };
-constexpr int SetTextMaxUnits = 32;
+constexpr int SetTextMaxUnits = StageSetTextUnits;
 
 // Reads a folder of 30 *.stage files (sorted by name) and its difficulties.txt.
 bool ReadSetFolder(const std::string& folder, SetSource& out, std::string& error);
