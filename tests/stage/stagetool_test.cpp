@@ -180,3 +180,47 @@ TEST(StageTool, SetRoundTripAndPlay) {
     EXPECT_EQ(short_run.exit_code, 255);
     EXPECT_NE(short_run.err.find("ステージの読み込みに失敗しました。"), std::string::npos) << short_run.err;
 }
+
+// Every kind of failure of the building commands ends with its own code.
+TEST(StageTool, ExitCodeNamesTheKindOfFailure) {
+    e2e::TempDir dir;
+    e2e::WriteFile(dir.file("good.stage"), "|S G |\n|####|\n");
+    e2e::WriteFile(dir.file("bad.stage"), "|S G|\n");
+    e2e::WriteFile(dir.file("nogoal.stage"), "|S ..|\n|####|\n");
+    e2e::WriteFile(dir.file("nostart.fmf"), Fmf(Grid(20, 15).Set(3, 3, 2)));
+    WriteSetFolder(dir.file("set"));
+    WriteSetFolder(dir.file("short"));
+    fs::remove(dir.file("short/stage30.stage"));
+    // An output path below a file cannot be written.
+    const std::string blocked = dir.file("good.stage") + "/out";
+    const struct {
+        std::vector<std::string> args;
+        int exit_code;
+    } cases[] = {
+        {{"build-fmf", dir.file("good.stage"), dir.file("g.fmf"), dir.file("g.txt")}, 0},
+        {{"build-fmf", dir.file("bad.stage"), dir.file("b.fmf"), dir.file("b.txt")}, 1},
+        {{"build-fmf", dir.file("nogoal.stage"), dir.file("n.fmf"), dir.file("n.txt")}, 1},
+        {{"build-set", dir.file("short"), dir.file("s.pnksd")}, 1},
+        {{"dump", dir.file("nostart.fmf"), dir.file("nostart.stage")}, 0},
+        {{"check", dir.file("nostart.fmf")}, 1},
+        {{"build-fmf", dir.file("good.stage")}, 2},
+        {{"unknown"}, 2},
+        {{}, 2},
+        {{"build-fmf", dir.file("missing.stage"), dir.file("m.fmf"), dir.file("m.txt")}, 3},
+        {{"build-set", dir.file("missing"), dir.file("m.pnksd")}, 3},
+        {{"dump", dir.file("missing.fmf")}, 3},
+        {{"build-fmf", dir.file("good.stage"), blocked + ".fmf", blocked + ".txt"}, 4},
+        {{"build-set", dir.file("set"), blocked + ".pnksd"}, 4},
+        {{"dump", dir.file("nostart.fmf"), blocked + ".stage"}, 4},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += " " + a;
+        const auto run = e2e::RunStageTool(c.args);
+        EXPECT_EQ(run.exit_code, c.exit_code) << line << "\n" << run.err;
+        // The reason is printed: on standard error, or for check in its verdict line.
+        if (c.exit_code != 0) {
+            EXPECT_FALSE(run.err.empty() && run.out.empty()) << line;
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "exit_codes.h"
 #include "solve.h"
 #include "stage/stage.h"
 #include "stage_files.h"
@@ -26,18 +27,20 @@ const char* Usage =
     "  stagetool verify SCRIPT TARGET                  replay a key script through the game headless\n"
     "                                                  (TARGET: .fmf, .stage or SET.pnksd:K)\n";
 
-int Fail(const std::string& message) {
+int Fail(ToolExit code, const std::string& message) {
     std::fprintf(stderr, "stagetool: %s\n", message.c_str());
-    return 1;
+    return code;
 }
 
-bool LoadSource(const std::string& path, StageSource& stage, std::string& error) {
+// ExitDone, or ExitCannotRead or ExitRefused with the error.
+ToolExit LoadSource(const std::string& path, StageSource& stage, std::string& error) {
     std::vector<uint8_t> bytes;
     if (!ReadBinaryFile(path, bytes)) {
         error = path + ": cannot be read";
-        return false;
+        return ExitCannotRead;
     }
-    return ParseStageSource(std::string(bytes.begin(), bytes.end()), path, stage, error);
+    if (!ParseStageSource(std::string(bytes.begin(), bytes.end()), path, stage, error)) return ExitRefused;
+    return ExitDone;
 }
 
 std::string Verdict(StageFault fault) {
@@ -76,20 +79,24 @@ std::string TextPathBeside(const std::string& map_path) {
 int BuildFmf(const std::string& source_path, const std::string& map_path, const std::string& text_path) {
     StageSource stage;
     std::string error;
-    if (!LoadSource(source_path, stage, error) || !CheckBuiltInSource(stage, source_path, error)) return Fail(error);
+    const ToolExit loaded = LoadSource(source_path, stage, error);
+    if (loaded != ExitDone) return Fail(loaded, error);
+    if (!CheckBuiltInSource(stage, source_path, error)) return Fail(ExitRefused, error);
     const std::vector<uint8_t> map = BuildFmfBytes(stage);
     std::string detail;
     const StageFault fault = CheckMap(map, detail);
-    if (fault != StageFault::None) return Fail(source_path + ": " + Verdict(fault));
-    if (!WriteBinaryFile(map_path, map)) return Fail(map_path + ": cannot be written");
-    if (!WriteBinaryFile(text_path, BuildStageTextBytes(stage))) return Fail(text_path + ": cannot be written");
-    return 0;
+    if (fault != StageFault::None) return Fail(ExitRefused, source_path + ": " + Verdict(fault));
+    if (!WriteBinaryFile(map_path, map)) return Fail(ExitCannotWrite, map_path + ": cannot be written");
+    if (!WriteBinaryFile(text_path, BuildStageTextBytes(stage)))
+        return Fail(ExitCannotWrite, text_path + ": cannot be written");
+    return ExitDone;
 }
 
 int BuildSet(const std::string& folder, const std::string& out_path) {
     SetSource set;
     std::string error;
-    if (!ReadSetFolder(folder, set, error)) return Fail(error);
+    const ToolExit read = ReadSetFolder(folder, set, error);
+    if (read != ExitDone) return Fail(read, error);
     const std::vector<uint8_t> bytes = BuildSetBytes(set);
     ReadStageSetBytes(bytes.data(), bytes.size());
     int bad = 0;
@@ -102,44 +109,44 @@ int BuildSet(const std::string& folder, const std::string& out_path) {
             ++bad;
         }
     }
-    if (bad) return 1;
-    if (!WriteBinaryFile(out_path, bytes)) return Fail(out_path + ": cannot be written");
-    return 0;
+    if (bad) return ExitRefused;
+    if (!WriteBinaryFile(out_path, bytes)) return Fail(ExitCannotWrite, out_path + ": cannot be written");
+    return ExitDone;
 }
 
 int Dump(const std::string& path, const std::string& out) {
     std::vector<uint8_t> bytes;
-    if (!ReadBinaryFile(path, bytes)) return Fail(path + ": cannot be read");
+    if (!ReadBinaryFile(path, bytes)) return Fail(ExitCannotRead, path + ": cannot be read");
     std::string error;
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "PNKS", 4) == 0) {
         SetSource set;
-        if (!ReadSetFile(bytes, set, error)) return Fail(path + ": " + error);
+        if (!ReadSetFile(bytes, set, error)) return Fail(ExitRefused, path + ": " + error);
         if (out.empty()) {
             for (int s = 0; s < SetStageCount; ++s)
                 std::printf("### %s difficulty %d\n%s", set.names[s].c_str(), set.difficulties[s],
                             WriteStageSource(set.stages[s]).c_str());
-            return 0;
+            return ExitDone;
         }
         std::error_code code;
         fs::create_directories(out, code);
         for (int s = 0; s < SetStageCount; ++s)
             if (!WriteTextFile(out + "/" + set.names[s], WriteStageSource(set.stages[s])))
-                return Fail(out + "/" + set.names[s] + ": cannot be written");
+                return Fail(ExitCannotWrite, out + "/" + set.names[s] + ": cannot be written");
         if (!WriteTextFile(out + "/difficulties.txt", WriteDifficulties(set)))
-            return Fail(out + "/difficulties.txt: cannot be written");
-        return 0;
+            return Fail(ExitCannotWrite, out + "/difficulties.txt: cannot be written");
+        return ExitDone;
     }
     std::vector<uint8_t> texts;
     ReadBinaryFile(TextPathBeside(path), texts); // a stage without a text file has empty signs
     StageSource stage;
-    if (!ReadBuiltInStage(bytes, texts, stage, error)) return Fail(path + ": " + error);
+    if (!ReadBuiltInStage(bytes, texts, stage, error)) return Fail(ExitRefused, path + ": " + error);
     const std::string text = WriteStageSource(stage);
     if (out.empty()) {
         std::fputs(text.c_str(), stdout);
-        return 0;
+        return ExitDone;
     }
-    if (!WriteTextFile(out, text)) return Fail(out + ": cannot be written");
-    return 0;
+    if (!WriteTextFile(out, text)) return Fail(ExitCannotWrite, out + ": cannot be written");
+    return ExitDone;
 }
 
 // Prints one line per stage; returns the number of unusable stages.
@@ -185,7 +192,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::fputs(Usage, args.empty() ? stderr : stdout);
-        return args.empty() ? 2 : 0;
+        return args.empty() ? ExitUsage : ExitDone;
     }
     const std::string& command = args[0];
     if (command == "build-fmf" && args.size() == 4) return BuildFmf(args[1], args[2], args[3]);
@@ -197,8 +204,8 @@ int main(int argc, char** argv) {
     if (command == "check" && args.size() >= 2) {
         int bad = 0;
         for (size_t k = 1; k < args.size(); ++k) bad += CheckFile(args[k]);
-        return bad ? 1 : 0;
+        return bad ? ExitRefused : ExitDone;
     }
     std::fputs(Usage, stderr);
-    return 2;
+    return ExitUsage;
 }

@@ -10,7 +10,7 @@
 
 namespace fs = std::filesystem;
 
-bool ReadSetFolder(const std::string& folder, SetSource& out, std::string& error) {
+ToolExit ReadSetFolder(const std::string& folder, SetSource& out, std::string& error) {
     out = SetSource{};
     std::error_code code;
     std::vector<std::string> names;
@@ -18,12 +18,12 @@ bool ReadSetFolder(const std::string& folder, SetSource& out, std::string& error
         if (it->path().extension() == ".stage") names.push_back(it->path().filename().string());
     if (code) {
         error = folder + ": cannot list the folder";
-        return false;
+        return ExitCannotRead;
     }
     std::sort(names.begin(), names.end());
     if (static_cast<int>(names.size()) != SetStageCount) {
         error = folder + ": a set needs exactly 30 .stage files, found " + std::to_string(names.size());
-        return false;
+        return ExitRefused;
     }
     std::map<std::string, int> difficulty;
     std::map<std::string, int> difficulty_line;
@@ -31,7 +31,7 @@ bool ReadSetFolder(const std::string& folder, SetSource& out, std::string& error
     const std::string difficulties_path = folder + "/difficulties.txt";
     if (!ReadBinaryFile(difficulties_path, bytes)) {
         error = difficulties_path + ": cannot be read";
-        return false;
+        return ExitCannotRead;
     }
     std::istringstream lines(std::string(bytes.begin(), bytes.end()));
     std::string line;
@@ -48,15 +48,15 @@ bool ReadSetFolder(const std::string& folder, SetSource& out, std::string& error
         const long stars = std::strtol(value.c_str(), &end, 10);
         if (value.empty() || *end != '\0' || !rest.empty() || stars < -2147483647L - 1 || stars > 2147483647L) {
             error = difficulties_path + ":" + std::to_string(number) + ": a line is 'FILE.stage DIFFICULTY'";
-            return false;
+            return ExitRefused;
         }
         if (std::find(names.begin(), names.end(), name) == names.end()) {
             error = difficulties_path + ":" + std::to_string(number) + ": no stage file '" + name + "' in the folder";
-            return false;
+            return ExitRefused;
         }
         if (difficulty.count(name)) {
             error = difficulties_path + ":" + std::to_string(number) + ": '" + name + "' is listed twice";
-            return false;
+            return ExitRefused;
         }
         difficulty[name] = static_cast<int>(stars);
         difficulty_line[name] = number;
@@ -64,19 +64,19 @@ bool ReadSetFolder(const std::string& folder, SetSource& out, std::string& error
     for (const std::string& name : names) {
         if (!difficulty.count(name)) {
             error = difficulties_path + ": no difficulty for '" + name + "'";
-            return false;
+            return ExitRefused;
         }
         const std::string path = folder + "/" + name;
         if (!ReadBinaryFile(path, bytes)) {
             error = path + ": cannot be read";
-            return false;
+            return ExitCannotRead;
         }
         StageSource stage;
-        if (!ParseStageSource(std::string(bytes.begin(), bytes.end()), path, stage, error)) return false;
+        if (!ParseStageSource(std::string(bytes.begin(), bytes.end()), path, stage, error)) return ExitRefused;
         if (stage.columns != SetMapColumns || stage.rows != SetMapRows) {
             error = path + ": a stage of a set is exactly 60x45 cells, this one is " + std::to_string(stage.columns) +
                     "x" + std::to_string(stage.rows);
-            return false;
+            return ExitRefused;
         }
         for (int k = 0; k < StageTextCount; ++k) {
             std::u16string units;
@@ -84,14 +84,14 @@ bool ReadSetFolder(const std::string& folder, SetSource& out, std::string& error
             if (static_cast<int>(units.size()) > SetTextMaxUnits) {
                 error = path + ":" + std::to_string(stage.sign_lines[k]) + ": the sign line is " +
                         std::to_string(units.size()) + " UTF-16 units long, a set holds at most 32";
-                return false;
+                return ExitRefused;
             }
         }
         out.stages.push_back(stage);
         out.difficulties.push_back(difficulty[name]);
         out.names.push_back(name);
     }
-    return true;
+    return ExitDone;
 }
 
 std::vector<uint8_t> BuildSetBytes(const SetSource& set) {

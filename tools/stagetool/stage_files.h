@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "exit_codes.h"
 #include "stage/file_formats.h"
 #include "stage_source.h"
 
@@ -32,8 +33,9 @@ struct SetSource {
 };
 constexpr int SetTextMaxUnits = StageSetTextUnits;
 
-// Reads a folder of 30 *.stage files (sorted by name) and its difficulties.txt.
-bool ReadSetFolder(const std::string& folder, SetSource& out, std::string& error);
+// Reads a folder of 30 *.stage files (sorted by name) and its difficulties.txt:
+// ExitDone, or ExitCannotRead or ExitRefused with the error.
+ToolExit ReadSetFolder(const std::string& folder, SetSource& out, std::string& error);
 std::vector<uint8_t> BuildSetBytes(const SetSource& set);
 // Reads a set file with the game's reader.
 bool ReadSetFile(const std::vector<uint8_t>& bytes, SetSource& out, std::string& error);
