@@ -25,9 +25,6 @@ inline constexpr int CreditLineCount = 18;
 extern const char* const CreditLines[CreditLineCount];
 extern const char* const TitleAuthorLine;
 
-// The manual that "あそびかた" opens, beside the program.
-inline constexpr const char* ManualDocument = "ポルンカ!!説明書.html";
-
 // The stage-set file chooser, a screen of its own.
 inline constexpr const char* ChooserTitle = "ポルンカ!! ステージデータファイルを開く";
 inline constexpr const char* ChooserTypeLabel = "ポルンカ!! ステージデータファイル(*.pnksd)";

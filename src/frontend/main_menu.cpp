@@ -4,6 +4,7 @@
 #include "core/core.h"
 #include "core/game_state.h"
 #include "frontend/frontend.h"
+#include "media/asset_files.h"
 #include "media/media.h"
 #include "render/screen_helpers.h"
 #include "stage/stage.h"
@@ -63,7 +64,7 @@ void StepMainMenu() {
         break;
     case 2:
         PlaySoundEffect(CursorConfirm);
-        OpenDocument(ManualDocument);
+        OpenDocument(ManualDocument); // "あそびかた": the manual beside the program
         break;
     case 3:
         PlaySoundEffect(CursorConfirm);

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "media/asset_files.h"
+
 namespace {
 
 // Sound files above this size are long tracks: they stream instead of being
@@ -195,7 +197,7 @@ void ReleaseAssets() {
 }
 
 SDL_Surface* LoadIconPicture() {
-    std::string path = ResolveGamePath("Data\\アイコン.png");
+    std::string path = ResolveGamePath(std::string(AssetDataFolder) + "\\" + IconFile);
     SDL_RWops* probe = SDL_RWFromFile(path.c_str(), "rb");
     if (!probe) return nullptr;
     SDL_RWclose(probe);

@@ -1,9 +1,11 @@
 // The game's pictures and sounds, loaded behind the loading screen.
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/core.h"
 #include "core/game_state.h"
+#include "media/asset_files.h"
 #include "media/media.h"
 #include "shell/shell.h"
 
@@ -11,43 +13,38 @@ namespace {
 
 struct ImageEntry {
     int AssetCatalogueRecord::*handle;
-    const char* path;
+    const char* file;
 };
 
 // In load order.
 const ImageEntry ImageTable[] = {
-    {&AssetCatalogueRecord::GirlSheet, "Data\\テクスチャ\\少女.png"},
-    {&AssetCatalogueRecord::MapPartsSheet, "Data\\テクスチャ\\マップパーツ.png"},
-    {&AssetCatalogueRecord::Background01, "Data\\テクスチャ\\背景01.png"},
-    {&AssetCatalogueRecord::GameOverImage, "Data\\テクスチャ\\ゲームオーバー.png"},
-    {&AssetCatalogueRecord::BloodImage, "Data\\テクスチャ\\血.png"},
-    {&AssetCatalogueRecord::StageClearImage, "Data\\テクスチャ\\ステージクリア.png"},
-    {&AssetCatalogueRecord::Background02, "Data\\テクスチャ\\背景02.png"},
-    {&AssetCatalogueRecord::StageSelectBackground, "Data\\テクスチャ\\ステージ選択背景.png"},
-    {&AssetCatalogueRecord::StageSelectTiles, "Data\\テクスチャ\\ステージ選択オブジェ.png"},
-    {&AssetCatalogueRecord::PauseImage, "Data\\テクスチャ\\一時停止.png"},
-    {&AssetCatalogueRecord::Background03, "Data\\テクスチャ\\背景03.png"},
-    {&AssetCatalogueRecord::CountBalloonSheet, "Data\\テクスチャ\\カウントバルーン.png"},
-    {&AssetCatalogueRecord::TitleImage, "Data\\テクスチャ\\タイトル画面.png"},
-    {&AssetCatalogueRecord::TitleObjectsSheet, "Data\\テクスチャ\\タイトル画面オブジェ.png"},
-    {&AssetCatalogueRecord::Background04, "Data\\テクスチャ\\背景04.png"},
-    {&AssetCatalogueRecord::Background05, "Data\\テクスチャ\\背景05.png"},
-    {&AssetCatalogueRecord::CustomSelectTiles, "Data\\テクスチャ\\ステージ選択オブジェ2.png"},
-    {&AssetCatalogueRecord::CustomStageClearImage, "Data\\テクスチャ\\ステージクリア2.png"},
-    {&AssetCatalogueRecord::AllClearImage, "Data\\テクスチャ\\オールステージクリア.png"},
+    {&AssetCatalogueRecord::GirlSheet, GirlSheetFile},
+    {&AssetCatalogueRecord::MapPartsSheet, MapPartsSheetFile},
+    {&AssetCatalogueRecord::Background01, BackgroundFiles[0]},
+    {&AssetCatalogueRecord::GameOverImage, GameOverImageFile},
+    {&AssetCatalogueRecord::BloodImage, BloodImageFile},
+    {&AssetCatalogueRecord::StageClearImage, StageClearImageFile},
+    {&AssetCatalogueRecord::Background02, BackgroundFiles[1]},
+    {&AssetCatalogueRecord::StageSelectBackground, StageSelectBackgroundFile},
+    {&AssetCatalogueRecord::StageSelectTiles, StageSelectTilesFile},
+    {&AssetCatalogueRecord::PauseImage, PauseImageFile},
+    {&AssetCatalogueRecord::Background03, BackgroundFiles[2]},
+    {&AssetCatalogueRecord::CountBalloonSheet, CountBalloonSheetFile},
+    {&AssetCatalogueRecord::TitleImage, TitleImageFile},
+    {&AssetCatalogueRecord::TitleObjectsSheet, TitleObjectsSheetFile},
+    {&AssetCatalogueRecord::Background04, BackgroundFiles[3]},
+    {&AssetCatalogueRecord::Background05, BackgroundFiles[4]},
+    {&AssetCatalogueRecord::CustomSelectTiles, CustomSelectTilesFile},
+    {&AssetCatalogueRecord::CustomStageClearImage, CustomStageClearImageFile},
+    {&AssetCatalogueRecord::AllClearImage, AllClearImageFile},
 };
 
-const char* const EffectPaths[SoundEffectCount] = {
-    "Data\\効果音\\カーソル選択音.mp3", "Data\\効果音\\カーソル決定音.mp3", "Data\\効果音\\ジャンプ.mp3",
-    "Data\\効果音\\ハテナブロック.mp3", "Data\\効果音\\アイテム入手.mp3",   "Data\\効果音\\風船入手.wav",
-    "Data\\効果音\\ブロック破壊.wav",   "Data\\効果音\\ゲームオーバー.mp3", "Data\\効果音\\ステージクリア.mp3",
-};
+static_assert(EffectFileCount == SoundEffectCount && MusicFileCount == MusicTrackCount);
 
-const char* const MusicPaths[MusicTrackCount] = {
-    "Data\\音楽\\タイトルスクリーン.mp3",
-    "Data\\音楽\\ゲームBGM.mp3",
-    "Data\\音楽\\スタッフクレジット.mp3",
-};
+// The game's path of a file in a folder of Data (the media layer resolves it).
+std::string GamePath(const char* folder, const char* file) {
+    return std::string(AssetDataFolder) + "\\" + folder + "\\" + file;
+}
 
 constexpr int SoundBuffers = 3;
 
@@ -65,12 +62,15 @@ void StopOnFailedLoad() {
 } // namespace
 
 void LoadImages() {
-    for (const ImageEntry& entry : ImageTable) AssetCatalogue.*entry.handle = LoadImage(entry.path);
+    for (const ImageEntry& entry : ImageTable)
+        AssetCatalogue.*entry.handle = LoadImage(GamePath(PictureFolder, entry.file).c_str());
 }
 
 void LoadSounds() {
-    for (int k = 0; k < SoundEffectCount; ++k) AssetCatalogue.Effects[k] = LoadSound(EffectPaths[k], SoundBuffers);
-    for (int k = 0; k < MusicTrackCount; ++k) AssetCatalogue.Music[k] = LoadSound(MusicPaths[k], SoundBuffers);
+    for (int k = 0; k < SoundEffectCount; ++k)
+        AssetCatalogue.Effects[k] = LoadSound(GamePath(EffectFolder, EffectFiles[k]).c_str(), SoundBuffers);
+    for (int k = 0; k < MusicTrackCount; ++k)
+        AssetCatalogue.Music[k] = LoadSound(GamePath(MusicFolder, MusicFiles[k]).c_str(), SoundBuffers);
 }
 
 void RunLoadingScreen() {

@@ -1,6 +1,7 @@
 // The nine sound effects, each a few synthesiser notes.
 #include <cmath>
 
+#include "media/asset_files.h"
 #include "sound.h"
 
 namespace {
@@ -25,12 +26,12 @@ Voice Blip(float duty, float decay, float sustain, float release) {
 Pcm MakeEffect(const std::string& name) {
     Pcm pcm;
     auto& s = pcm.samples;
-    if (name == "カーソル選択音.mp3") {
+    if (name == CursorMoveEffectFile) {
         // A short high tick.
         Voice v = Blip(0.25f, 0.04f, 0.3f, 0.03f);
         AddNote(s, 0, v, Hz(84), Hz(84), 0.035f, 0.5f);
         AddNote(s, At(0.035f), v, Hz(91), Hz(91), 0.03f, 0.35f);
-    } else if (name == "カーソル決定音.mp3") {
+    } else if (name == CursorConfirmEffectFile) {
         // Two rising notes, bright.
         Voice v = Blip(0.5f, 0.08f, 0.5f, 0.08f);
         AddNote(s, 0, v, Hz(79), Hz(79), 0.06f, 0.45f);
@@ -38,12 +39,12 @@ Pcm MakeEffect(const std::string& name) {
         Voice t = v;
         t.wave = Wave::Triangle;
         AddNote(s, At(0.06f), t, Hz(74), Hz(74), 0.14f, 0.4f);
-    } else if (name == "ジャンプ.mp3") {
+    } else if (name == JumpEffectFile) {
         // A quick upward sweep.
         Voice v = Blip(0.25f, 0.12f, 0.4f, 0.05f);
         v.lowpass = 5000.0f;
         AddNote(s, 0, v, Hz(58), Hz(75), 0.13f, 0.55f);
-    } else if (name == "ハテナブロック.mp3") {
+    } else if (name == QuestionBlockEffectFile) {
         // A coin-like ding: a short note then a ringing fifth above.
         Voice v = Blip(0.5f, 0.35f, 0.0f, 0.05f);
         v.decay = 0.05f;
@@ -51,7 +52,7 @@ Pcm MakeEffect(const std::string& name) {
         AddNote(s, 0, v, Hz(83), Hz(83), 0.07f, 0.45f);
         Voice ring = Blip(0.5f, 0.45f, 0.0f, 0.05f);
         AddNote(s, At(0.07f), ring, Hz(88), Hz(88), 0.45f, 0.45f);
-    } else if (name == "アイテム入手.mp3") {
+    } else if (name == ItemGetEffectFile) {
         // A sparkling arpeggio.
         Voice v = Blip(0.125f, 0.12f, 0.3f, 0.12f);
         Voice t = v;
@@ -62,7 +63,7 @@ Pcm MakeEffect(const std::string& name) {
             AddNote(s, At(0.055f * k), t, Hz(notes[k] - 12), Hz(notes[k] - 12), 0.09f, 0.35f);
         }
         AddNote(s, At(0.33f), v, Hz(96), Hz(96), 0.2f, 0.25f);
-    } else if (name == "風船入手.wav") {
+    } else if (name == BalloonGetEffectFile) {
         // A round "fwoop" up with a wobble, then a little bubble.
         Voice v;
         v.wave = Wave::Sine;
@@ -78,7 +79,7 @@ Pcm MakeEffect(const std::string& name) {
         t.wave = Wave::Triangle;
         t.vibrato_depth = 0.0f;
         AddNote(s, At(0.2f), t, Hz(84), Hz(91), 0.12f, 0.35f);
-    } else if (name == "ブロック破壊.wav") {
+    } else if (name == BlockBreakEffectFile) {
         // A crunch of noise over a dull thud.
         Voice n;
         n.wave = Wave::Noise;
@@ -93,7 +94,7 @@ Pcm MakeEffect(const std::string& name) {
         crumb.decay = 0.06f;
         AddNote(s, At(0.09f), crumb, 5000.0f, 2000.0f, 0.06f, 0.5f);
         AddNote(s, At(0.16f), crumb, 4000.0f, 1500.0f, 0.06f, 0.35f);
-    } else if (name == "ゲームオーバー.mp3") {
+    } else if (name == GameOverEffectFile) {
         // A little falling lament.
         Voice v = Blip(0.5f, 0.1f, 0.6f, 0.15f);
         v.vibrato_depth = 0.25f;
@@ -109,7 +110,7 @@ Pcm MakeEffect(const std::string& name) {
         AddNote(s, At(0.8f), v, Hz(67), Hz(67), 0.7f, 0.35f);
         AddNote(s, At(0.8f), bass, Hz(43), Hz(43), 0.7f, 0.55f);
         AddNote(s, 0, bass, Hz(50), Hz(50), 0.75f, 0.45f);
-    } else if (name == "ステージクリア.mp3") {
+    } else if (name == StageClearEffectFile) {
         // A short fanfare ending on a bright major chord.
         Voice v = Blip(0.25f, 0.08f, 0.7f, 0.2f);
         v.vibrato_depth = 0.15f;

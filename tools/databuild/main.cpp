@@ -17,6 +17,7 @@
 #include <string>
 
 #include "art.h"
+#include "media/asset_files.h"
 #include "sound.h"
 
 namespace fs = std::filesystem;
@@ -27,20 +28,8 @@ struct BuildPaths {
     fs::path out, data;
 };
 
-const char* const kEffectNames[9] = {
-    "カーソル選択音.mp3", "カーソル決定音.mp3", "ジャンプ.mp3",       "ハテナブロック.mp3", "アイテム入手.mp3",
-    "風船入手.wav",       "ブロック破壊.wav",   "ゲームオーバー.mp3", "ステージクリア.mp3",
-};
-
-struct MusicPiece {
-    const char* score;
-    const char* file;
-};
-const MusicPiece kMusic[3] = {
-    {"title.mml", "タイトルスクリーン.mp3"},
-    {"play.mml", "ゲームBGM.mp3"},
-    {"credits.mml", "スタッフクレジット.mp3"},
-};
+// The score of each piece of music, in the order of MusicFiles.
+const char* const kMusicScores[MusicFileCount] = {"title.mml", "play.mml", "credits.mml"};
 
 // Peaks: music a little below full scale (the game plays it at 160 of 255),
 // effects lower so that they sit on top of it without shouting.
@@ -57,22 +46,22 @@ bool MakeFolder(const fs::path& p) {
 }
 
 bool WritePictures(const BuildPaths& paths, const PictureSet& set) {
-    const fs::path textures = paths.out / "Data" / "テクスチャ";
+    const fs::path textures = paths.out / AssetDataFolder / PictureFolder;
     const fs::path manual = paths.out / "説明書画像";
     if (!MakeFolder(textures) || !MakeFolder(manual)) return false;
     bool ok = true;
     for (const auto& [name, canvas] : set.textures) ok = SavePng(canvas, (textures / name).string()) && ok;
-    ok = SavePng(set.icon, (paths.out / "Data" / "アイコン.png").string()) && ok;
+    ok = SavePng(set.icon, (paths.out / AssetDataFolder / IconFile).string()) && ok;
     for (const auto& [name, canvas] : set.manual) ok = SavePng(canvas, (manual / name).string()) && ok;
     return ok;
 }
 
 bool WriteSounds(const BuildPaths& paths) {
-    const fs::path effects = paths.out / "Data" / "効果音";
-    const fs::path music = paths.out / "Data" / "音楽";
+    const fs::path effects = paths.out / AssetDataFolder / EffectFolder;
+    const fs::path music = paths.out / AssetDataFolder / MusicFolder;
     if (!MakeFolder(effects) || !MakeFolder(music)) return false;
     bool ok = true;
-    for (const char* name : kEffectNames) {
+    for (const char* name : EffectFiles) {
         Pcm pcm = MakeEffect(name);
         Normalise(pcm, kEffectPeak);
         const std::string file = (effects / name).string();
@@ -82,16 +71,16 @@ bool WriteSounds(const BuildPaths& paths) {
             ok = false;
         }
     }
-    for (const MusicPiece& piece : kMusic) {
+    for (int k = 0; k < MusicFileCount; ++k) {
         Pcm pcm;
         std::string error;
-        if (!RenderScore((paths.data / "music" / piece.score).string(), pcm, error)) {
-            std::fprintf(stderr, "databuild: %s: %s\n", piece.score, error.c_str());
+        if (!RenderScore((paths.data / "music" / kMusicScores[k]).string(), pcm, error)) {
+            std::fprintf(stderr, "databuild: %s: %s\n", kMusicScores[k], error.c_str());
             ok = false;
             continue;
         }
         Normalise(pcm, kMusicPeak);
-        const std::string file = (music / piece.file).string();
+        const std::string file = (music / MusicFiles[k]).string();
         if (!WriteMp3(file, pcm, kMusicKbps)) {
             std::fprintf(stderr, "databuild: cannot write %s\n", file.c_str());
             ok = false;
@@ -119,7 +108,7 @@ bool WriteManual(const BuildPaths& paths, const PictureSet& set) {
             ok = false;
         }
     }
-    std::ofstream out(paths.out / "ポルンカ!!説明書.html", std::ios::binary);
+    std::ofstream out(paths.out / ManualDocument, std::ios::binary);
     out << html;
     return ok && static_cast<bool>(out);
 }

@@ -1,5 +1,6 @@
 // The manual's pictures, cut from the same sheets the game draws from.
 #include "art.h"
+#include "media/asset_files.h"
 
 namespace {
 
@@ -10,9 +11,9 @@ Canvas Tile(const Canvas& sheet, int x, int y, int w = 32, int h = 32) {
 } // namespace
 
 void MakeManualPictures(PictureSet& set) {
-    const Canvas& parts = set.textures["マップパーツ.png"];
-    const Canvas& girl = set.textures["少女.png"];
-    const Canvas& balloons = set.textures["カウントバルーン.png"];
+    const Canvas& parts = set.textures[MapPartsSheetFile];
+    const Canvas& girl = set.textures[GirlSheetFile];
+    const Canvas& balloons = set.textures[CountBalloonSheetFile];
     auto& m = set.manual;
     m["block.png"] = Tile(parts, 0, 0);
     m["spike_left.png"] = Tile(parts, 32, 0);
@@ -38,7 +39,7 @@ void MakeManualPictures(PictureSet& set) {
     m["girl.png"] = ScaleNearest(walk, 2);
     m["girl_dead.png"] = Tile(girl, 96, 0);
     // A small scene: the girl in the meadow between a block and a spike.
-    Canvas scene = Crop(set.textures["背景01.png"], 0, 256, 320, 160);
+    Canvas scene = Crop(set.textures[BackgroundFiles[0]], 0, 256, 320, 160);
     for (int c = 0; c < 10; ++c) BlitRegion(scene, parts, 0, 0, 32, 32, 32 * c, 128);
     BlitRegion(scene, parts, 192, 0, 32, 32, 96, 32);
     BlitRegion(scene, parts, 96, 0, 32, 32, 192, 96);
@@ -46,5 +47,5 @@ void MakeManualPictures(PictureSet& set) {
     BlitRegion(scene, parts, 0, 32, 32, 32, 32, 96);
     BlitRegion(scene, girl, 0, 0, 16, 32, 120, 96, true);
     m["scene.png"] = ScaleNearest(scene, 2);
-    m["title.png"] = set.textures["タイトル画面.png"];
+    m["title.png"] = set.textures[TitleImageFile];
 }
