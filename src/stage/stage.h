@@ -35,13 +35,12 @@ const char* StageFaultDescription(StageFault fault);
 // The start and goal failures leave full screen before their box.
 bool StageFaultLeavesFullScreen(StageFault fault);
 
-// The map and texts of a built-in stage, read from memory into the game's
-// globals: MapReadBuffer, MapColumns and MapRows with the header; StageTexts.
+// What the readers of stage/file_formats.h return, installed in the game's
+// globals: a map in MapReadBuffer, MapColumns and MapRows; texts in StageTexts.
 void InstallMapFile(const MapFile& map);
 void InstallStageText(const StageTextFile& texts);
 // Both steps at once: read, then install when the map is good.
 StageFault ReadMapFileBytes(const uint8_t* bytes, size_t size, MapFileHeader& header);
-void ReadStageTextBytes(const uint8_t* bytes, size_t size);
 // Copies data_size cells of MapReadBuffer into the StageMap in the form
 // DeathState asks for, then runs the start test and the population.
 StageFault InstallBuiltInStage(int data_size);

@@ -86,12 +86,6 @@ StageFault ReadMapFileBytes(const uint8_t* bytes, size_t size, MapFileHeader& he
     return fault;
 }
 
-void ReadStageTextBytes(const uint8_t* bytes, size_t size) {
-    StageTextFile texts;
-    ParseStageText(bytes, size, texts);
-    InstallStageText(texts);
-}
-
 StageFault InstallBuiltInStage(int data_size) {
     bool goal = false;
     // The walk wraps at MapColumns; without a positive width there is no grid
