@@ -1,4 +1,5 @@
 // Custom stage sets: reading a set file and readying one of its stages.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -8,23 +9,26 @@
 #include "media/media.h"
 #include "stage/stage.h"
 
-void InstallStageSet(const StageSetFile& set) {
-    for (int s = 0; s < SetStageCount; ++s) {
-        StageDifficulty[s] = set.difficulty[s];
-        for (int n = 0; n < StageTextCount; ++n) {
-            char16_t* units = SetTexts[s][n];
-            for (int u = 0; u < StageSetTextUnits; ++u) units[u] = set.texts[s][n][u];
-            // The second half always stays zero, so a text ends after 32 units.
-            for (int u = StageSetTextUnits; u < SetTextUnits; ++u) units[u] = 0;
-        }
-        std::memcpy(SetLiveMaps[s], set.maps[s], SetMapCells);
-        for (int k = 0; k < SetMapCells; ++k) {
-            const int i = k % SetMapColumns, j = k / SetMapColumns;
+void InstallSetStage(const StageSetFile& set, int s) {
+    StageDifficulty[s] = set.difficulty[s];
+    for (int n = 0; n < StageTextCount; ++n) {
+        char16_t* units = SetTexts[s][n];
+        std::copy_n(set.texts[s][n], StageSetTextUnits, units);
+        // The second half always stays zero, so a text ends after 32 units.
+        std::fill(units + StageSetTextUnits, units + SetTextUnits, char16_t{0});
+    }
+    std::memcpy(SetLiveMaps[s], set.maps[s], SetMapCells);
+    for (int i = 0; i < SetMapColumns; ++i) {
+        for (int j = 0; j < SetMapRows; ++j) {
             const TileCode v = SetLiveMaps[s][StageMapRowsPerColumn * i + j];
             // Doors and keys are dropped from a set's stages.
-            SetPristineMaps[s][k] = TileInfo(v).dropped_from_sets ? Tile::Empty : v;
+            SetPristineMaps[s][SetMapColumns * j + i] = TileInfo(v).dropped_from_sets ? Tile::Empty : v;
         }
     }
+}
+
+void InstallStageSet(const StageSetFile& set) {
+    for (int s = 0; s < SetStageCount; ++s) InstallSetStage(set, s);
 }
 
 StageFault ReadStageSetBytes(const uint8_t* bytes, size_t size) {

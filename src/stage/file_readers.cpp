@@ -1,4 +1,5 @@
 // The readers of the stage files: bytes in, a result out, nothing else touched.
+#include <bit>
 #include <cstring>
 
 #include "stage/file_formats.h"
@@ -82,12 +83,19 @@ StageFault ParseStageSet(const uint8_t* bytes, size_t size, StageSetFile& out) {
         ReadUint32(bytes + StageSetFormatWordAt) != StageSetFormatWord)
         return StageFault::BadMagic;
     if (size < static_cast<size_t>(StageSetFileBytes)) return StageFault::Truncated;
-    for (int s = 0; s < SetStageCount; ++s) {
-        out.difficulty[s] = ReadInt32(bytes + StageSetDifficultyAt(s));
-        for (int n = 0; n < StageTextCount; ++n)
-            for (int u = 0; u < StageSetTextUnits; ++u)
-                out.texts[s][n][u] = ReadUnit(bytes + StageSetTextAt(s, n) + 2 * u);
-        std::memcpy(out.maps[s], bytes + StageSetCellAt(s, 0, 0), SetMapCells);
+    for (int s = 0; s < SetStageCount; ++s) out.difficulty[s] = ReadInt32(bytes + StageSetDifficultyAt(s));
+    // The texts and the grids lie in the file as they lie in memory (on a
+    // little-endian machine for the texts): one copy each.
+    static_assert(sizeof out.texts == static_cast<size_t>(StageSetMapOffset - StageSetTextOffset));
+    static_assert(sizeof out.maps == static_cast<size_t>(StageSetFileBytes - StageSetMapOffset));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out.texts, bytes + StageSetTextOffset, sizeof out.texts);
+    } else {
+        for (int s = 0; s < SetStageCount; ++s)
+            for (int n = 0; n < StageTextCount; ++n)
+                for (int u = 0; u < StageSetTextUnits; ++u)
+                    out.texts[s][n][u] = ReadUnit(bytes + StageSetTextAt(s, n) + 2 * u);
     }
+    std::memcpy(out.maps, bytes + StageSetMapOffset, sizeof out.maps);
     return StageFault::None;
 }

@@ -45,8 +45,10 @@ StageFault ReadMapFileBytes(const uint8_t* bytes, size_t size, MapFileHeader& he
 // DeathState asks for, then runs the start test and the population.
 StageFault InstallBuiltInStage(int data_size);
 
-// A set read from memory replaces the set in memory (its stages without doors and keys).
+// A set read from memory replaces the set in memory (its stages without doors
+// and keys), stage by stage.
 void InstallStageSet(const StageSetFile& set);
+void InstallSetStage(const StageSetFile& set, int s);
 // Both steps at once: read, then install when the set is good.
 StageFault ReadStageSetBytes(const uint8_t* bytes, size_t size);
 // Readies stage StageCursor of the set in memory for play (mode 1 without the failure box).

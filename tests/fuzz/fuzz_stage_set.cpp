@@ -1,5 +1,5 @@
-// Fuzzes the stage-set reader, and the readying of a stage of the set read, as
-// a start and as a retry.
+// Fuzzes the stage-set reader, and the installing and readying of a stage of
+// the set read, as a start and as a retry.
 #include "fuzz/fuzz_common.h"
 
 #include "stage/stage.h"
@@ -18,12 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     FUZZ_CHECK(size >= static_cast<size_t>(StageSetFileBytes));
-    InstallStageSet(Set);
-    for (int s = 0; s < SetStageCount; ++s)
-        for (int k = 0; k < SetMapCells; ++k) FUZZ_CHECK(SetPristineMaps[s][k] < 90 || SetPristineMaps[s][k] > 95);
 
-    // One stage per input, chosen by its size, as a start and then a retry.
-    StageCursor = static_cast<int>(size % SetStageCount);
+    // One stage per input, chosen by its size, installed as opening the set
+    // installs every stage, then readied as a start and as a retry.
+    const int s = static_cast<int>(size % SetStageCount);
+    InstallSetStage(Set, s);
+    for (int k = 0; k < SetMapCells; ++k) FUZZ_CHECK(SetPristineMaps[s][k] < 90 || SetPristineMaps[s][k] > 95);
+    StageCursor = s;
     DeathState = 0;
     const StageFault start = PrepareCustomStage();
     DeathState = 2;
