@@ -1,9 +1,9 @@
 #include "stage_source.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 namespace {
@@ -20,6 +20,19 @@ std::string Located(const std::string& name, int line, const std::string& messag
 }
 
 bool ValidTokenChar(char c) { return c > ' ' && c < 127 && c != '|'; }
+
+// The legend: the code of every cell of two printable ASCII characters (a
+// space included), or -1. Tokens are never anything else.
+constexpr int LegendFirstChar = ' ';
+constexpr int LegendChars = 127 - LegendFirstChar;
+using Legend = std::array<int16_t, LegendChars * LegendChars>;
+
+int LegendIndex(char a, char b) {
+    const int first = static_cast<unsigned char>(a) - LegendFirstChar;
+    const int second = static_cast<unsigned char>(b) - LegendFirstChar;
+    if (first < 0 || first >= LegendChars || second < 0 || second >= LegendChars) return -1;
+    return first * LegendChars + second;
+}
 
 } // namespace
 
@@ -52,8 +65,12 @@ std::string DefaultToken(TileCode code) {
 
 bool ParseStageSource(const std::string& text, const std::string& name, StageSource& out, std::string& error) {
     out = StageSource{};
-    std::map<std::string, TileCode> legend;
-    for (int v = 0; v < 256; ++v) legend[DefaultToken(static_cast<TileCode>(v))] = static_cast<TileCode>(v);
+    Legend legend;
+    legend.fill(-1);
+    for (int v = 0; v < 256; ++v) {
+        const std::string token = DefaultToken(static_cast<TileCode>(v));
+        legend[LegendIndex(token[0], token[1])] = static_cast<int16_t>(v);
+    }
 
     struct GridLine {
         int number;
@@ -88,7 +105,7 @@ bool ParseStageSource(const std::string& text, const std::string& name, StageSou
                                 "code 0..255");
                 return false;
             }
-            legend[token.size() == 1 ? token + " " : token] = static_cast<TileCode>(code);
+            legend[LegendIndex(token[0], token.size() == 1 ? ' ' : token[1])] = static_cast<int16_t>(code);
         } else if (keyword == "sign") {
             std::string where;
             words >> where;
@@ -163,14 +180,13 @@ bool ParseStageSource(const std::string& text, const std::string& name, StageSou
                                     " is cut short (every cell is two characters)");
                 return false;
             }
-            const std::string token = s.substr(p, 2);
-            const auto found = legend.find(token);
-            if (found == legend.end()) {
-                error =
-                    Located(name, row.number, "unknown cell '" + token + "' at column " + std::to_string(cells.size()));
+            const int index = LegendIndex(s[p], s[p + 1]);
+            if (index < 0 || legend[index] < 0) {
+                error = Located(name, row.number,
+                                "unknown cell '" + s.substr(p, 2) + "' at column " + std::to_string(cells.size()));
                 return false;
             }
-            cells.push_back(found->second);
+            cells.push_back(static_cast<TileCode>(legend[index]));
             p += 2;
         }
         if (out.columns == 0) out.columns = static_cast<int>(cells.size());
