@@ -5,6 +5,7 @@
 RandomGeneratorRecord RandomGenerator;
 ShellState Shell;
 LaunchOptions Launch;
+TraceWriterRecord TraceWriter;
 SaveState Save;
 StageData Stage;
 CustomStageSetData CustomSet;
@@ -19,6 +20,7 @@ void ResetAllGlobals() {
     RandomGenerator = RandomGeneratorRecord{};
     Shell = ShellState{};
     Launch = LaunchOptions{};
+    TraceWriter = TraceWriterRecord{};
     Save = SaveState{};
     Stage = StageData{};
     CustomSet = CustomStageSetData{};

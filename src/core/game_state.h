@@ -113,6 +113,12 @@ struct LaunchOptions {
     bool show_help = false;
 };
 
+// The --trace writer: its output file (0 while none) and the line it writes.
+struct TraceWriterRecord {
+    int file = 0;
+    std::string line;
+};
+
 // The save file's content in memory.
 struct SaveState {
     uint8_t Options[4] = {};
@@ -305,6 +311,7 @@ struct FileChooserRecord {
 extern RandomGeneratorRecord RandomGenerator;
 extern ShellState Shell;
 extern LaunchOptions Launch;
+extern TraceWriterRecord TraceWriter;
 extern SaveState Save;
 extern StageData Stage;
 extern CustomStageSetData CustomSet;

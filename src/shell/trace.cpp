@@ -9,12 +9,6 @@
 
 namespace {
 
-struct TraceWriter {
-    int file = 0; // an output file of the media layer
-    std::string line;
-};
-TraceWriter Trace;
-
 void AddFloat(std::string& s, float v) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
@@ -96,15 +90,15 @@ void AddValue(std::string& s, TrapTableRecord& table) {
 }
 
 void WriteFrame(long long frame) {
-    if (!Trace.file) return;
-    Trace.line = TraceLine(frame);
-    Trace.line += '\n';
-    WriteOutputFile(Trace.file, Trace.line);
+    if (!TraceWriter.file) return;
+    TraceWriter.line = TraceLine(frame);
+    TraceWriter.line += '\n';
+    WriteOutputFile(TraceWriter.file, TraceWriter.line);
 }
 
 void CloseTrace() {
-    if (Trace.file) CloseOutputFile(Trace.file);
-    Trace.file = 0;
+    if (TraceWriter.file) CloseOutputFile(TraceWriter.file);
+    TraceWriter.file = 0;
 }
 
 } // namespace
@@ -130,8 +124,8 @@ std::string TraceLine(long long frame) {
 }
 
 bool StartTrace(const std::string& path) {
-    Trace.file = OpenOutputFile(path);
-    if (!Trace.file) return false;
+    TraceWriter.file = OpenOutputFile(path);
+    if (!TraceWriter.file) return false;
     SetFramePresentedHook(WriteFrame);
     SetExitHook(CloseTrace);
     return true;
