@@ -87,29 +87,44 @@ void WalkJumpAndFall() {
     }
 }
 
-void DrawGirlAndBalloon(bool frozen) {
+// The balloon she carries floats above her.
+void PlaceBalloon() {
     PlayerRecord& p = Player;
+    if (p.mode != Balloon) return;
+    p.balloon_x = p.x - 8;
+    p.balloon_y = p.y - 48;
+}
+
+void DrawGirlAndBalloon() {
+    const PlayerRecord& p = Player;
     const int ox = ScreenOrigin.x, oy = ScreenOrigin.y;
     const int girl_frame = (p.walk_frame >= 0 && p.walk_frame <= 3) ? p.walk_frame : 0;
     DrawPlaySprite(Trunc(p.x) + ox, Trunc(p.y) + oy, 16 * girl_frame, 0, 16, 32, AssetCatalogue.GirlSheet,
                    p.facing == 1 ? 1 : 0);
 
     if (p.mode == Balloon) {
-        p.balloon_x = p.x - 8;
-        p.balloon_y = p.y - 48;
         if (p.balloon_timer >= 1 && p.balloon_timer <= 2160) {
             const int k = (p.balloon_timer - 1) / 60; // frame for k + 1 seconds left
             DrawPlaySprite(Trunc(p.balloon_x) + ox, Trunc(p.balloon_y) + oy, 32 * (k % 20), 48 * (k / 20), 32, 48,
                            AssetCatalogue.CountBalloonSheet, 0);
         }
-        p.airborne = 0;
-        if (!frozen) p.balloon_timer -= 1;
-        if (p.balloon_timer <= 0) p.mode = Normal;
     } else if (p.mode == BalloonBurst) {
         if (p.balloon_timer >= 0 && p.balloon_timer < BurstFrames) {
             DrawPlaySprite(Trunc(p.balloon_x) + ox, Trunc(p.balloon_y) + oy, 512 + 32 * (p.balloon_timer / 15), 48, 32,
                            48, AssetCatalogue.CountBalloonSheet, 0);
         }
+    }
+}
+
+// The balloon's countdown (it holds her up until it runs out) and the burst
+// of a balloon that met a spike; either ends in the normal mode.
+void RunBalloonTimer(bool frozen) {
+    PlayerRecord& p = Player;
+    if (p.mode == Balloon) {
+        p.airborne = 0;
+        if (!frozen) p.balloon_timer -= 1;
+        if (p.balloon_timer <= 0) p.mode = Normal;
+    } else if (p.mode == BalloonBurst) {
         if (!frozen) p.balloon_timer += 1;
         if (p.balloon_timer >= BurstFrames) {
             p.balloon_timer = 0;
@@ -166,7 +181,9 @@ void StepPlayer() {
             ReadPlayInput();
             WalkJumpAndFall();
         }
-        DrawGirlAndBalloon(frozen);
+        PlaceBalloon();
+        DrawGirlAndBalloon();
+        RunBalloonTimer(frozen);
     }
     if (DeathState == 1) {
         DrawPlaySprite(Trunc(Player.x) + ScreenOrigin.x, Trunc(Player.y) + ScreenOrigin.y, 96, 0, 32, 32,
