@@ -11,6 +11,10 @@ void PlayMusic(int track);
 // The game's one source of random numbers: uniform 0..n (0 for n <= 0).
 int RandomUpTo(int n);
 
+// True when `key` is down now and its latch (KeyLatches) says it was up at its
+// last test; the latch then takes the key's current state (whether or not it fired).
+bool KeyPressed(int key, int latch);
+
 // The two ends of every drawn frame.
 void BeginFrame(); // ClearScreen, then the frame-rate measuring step
 void EndFrame();   // FlipScreen, then the pacing sleep

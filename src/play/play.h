@@ -7,6 +7,20 @@ void StepPlayer();
 void CollideTiles();
 void UpdateTraps();
 
+// The rules that follow the trap pass in a play frame (see PlayFrame).
+void MoveDebris();         // the pieces of broken blocks fly
+void AgeDebris();          // and vanish after 120 frames
+void StartDeath();         // a death of this frame: the game over begins
+void ThrowBlood();         // the spray leaves the girl
+void MoveBlood();          // and runs down the blocks
+void RunGameOverKeys();    // R retries from the checkpoint, S leaves
+void StartClear();         // a clear: the next stage opens, the save file is written
+void RunClearScreenKeys(); // Z goes on, S leaves
+void RunPauseKey();        // Tab pauses and resumes
+void RunPauseMenuKeys();   // while paused: S leaves, D gives up
+// The select screen play goes back to: custom or built-in.
+int LeavePlayScene();
+
 // Pieces of the trap pass, exposed for tests.
 TileCode TrapTileAt(int column, int row);
 bool TrapPassHalted();

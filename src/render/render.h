@@ -1,9 +1,17 @@
 // Play presentation: the background, the tile grid and the play overlays.
+// Drawing only; PlayFrame (shell/play_frame.h) places each in its frame.
 #pragma once
 
 void DrawStageBackground();
 void DrawTileMap();
-void DrawPlayOverlays();
+
+// The overlays, each drawn only while its state asks for it.
+void DrawDebris();
+void DrawSignBox();
+void DrawBlood(); // translucent; leaves the blend mode opaque in any case
+void DrawGameOver();
+void DrawClearScreen();
+void DrawPauseScreen();
 
 // The cells DrawTileMap visits for a grid of the given size seen from a
 // screen origin: columns first_column..end_column-1, rows first_row..end_row-1

@@ -2,15 +2,7 @@
 
 #include <cstring>
 
-#include "core/game_state.h"
 #include "media/media.h"
-
-bool KeyPressed(int key, int latch) {
-    const int down = IsKeyDown(key);
-    const bool pressed = down == 1 && KeyLatches[latch] == 0;
-    KeyLatches[latch] = down;
-    return pressed;
-}
 
 void DrawCentredText(int x, int y, const char* text, unsigned colour, int font) {
     const int width = TextWidth(text, static_cast<int>(std::strlen(text)), font);

@@ -1,12 +1,8 @@
 // Small helpers shared by the play overlays and the front-end screens:
-// edge-triggered keys, centred text and the screen colours.
+// centred text and the screen colours.
 #pragma once
 
 #include <string>
-
-// True when `key` is down now and its latch says it was up at its last test;
-// the latch then takes the key's current state (whether or not it fired).
-bool KeyPressed(int key, int latch);
 
 // Draws a text centred on x: at x - width / 2, with a black edge.
 void DrawCentredText(int x, int y, const char* text, unsigned colour, int font);

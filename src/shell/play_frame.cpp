@@ -1,12 +1,7 @@
-#include "play/play.h"
-#include "render/render.h"
+#include "shell/play_frame.h"
+
 #include "shell/shell.h"
 
 void PlayFrame() {
-    DrawStageBackground();
-    DrawTileMap();
-    StepPlayer();
-    CollideTiles();
-    UpdateTraps();
-    DrawPlayOverlays();
+    for (const PlayStep step : PlayFrameSteps) step();
 }

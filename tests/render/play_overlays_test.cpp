@@ -5,9 +5,20 @@
 #include "core/game_state.h"
 #include "key_feed.h"
 #include "render/render.h"
+#include "shell/play_frame.h"
 #include "support/e2e.h"
 
 namespace {
+
+// The steps of a play frame after the trap pass, in PlayFrame's order: debris,
+// sign, death and blood, game over, clear and pause.
+void OverlaySteps() {
+    bool after_traps = false;
+    for (const PlayStep step : PlayFrameSteps) {
+        if (after_traps) step();
+        if (step == UpdateTraps) after_traps = true;
+    }
+}
 
 // A built-in stage of 10 x 10 cells with one block at column 2, row 3.
 void SmallStageWithBlock(TileCode block) {
@@ -43,13 +54,13 @@ TEST(Debris, FallsAndLivesFor121Updates) {
     DebrisSlot& slot = DebrisTable[7];
     slot.active = 1;
     slot.pieces[2] = {100, 50, 1, -2};
-    DrawPlayOverlays();
+    OverlaySteps();
     EXPECT_FLOAT_EQ(slot.pieces[2].vy, -1.7f);
     EXPECT_FLOAT_EQ(slot.pieces[2].y, 48.3f) << "gravity comes before the move";
     EXPECT_FLOAT_EQ(slot.pieces[2].x, 101);
-    for (int i = 1; i < 120; ++i) DrawPlayOverlays();
+    for (int i = 1; i < 120; ++i) OverlaySteps();
     EXPECT_EQ(slot.active, 1) << "still flying after 120 updates";
-    DrawPlayOverlays();
+    OverlaySteps();
     EXPECT_EQ(slot.active, 0) << "gone after the 121st";
     EXPECT_EQ(slot.life, 0);
 }
@@ -78,7 +89,7 @@ TEST(BloodSpray, DropsMeetTheFacesOfSolidBlocks) {
         BloodState = 2;
         BloodParticle& p = BloodSpray[100];
         p = {1, c.x, c.y, c.vx, c.vy, 0, 0};
-        DrawPlayOverlays();
+        OverlaySteps();
         EXPECT_EQ(p.active, c.want_active) << c.name;
         EXPECT_FLOAT_EQ(p.x, c.want_x) << c.name;
         EXPECT_FLOAT_EQ(p.y, c.want_y) << c.name;
@@ -93,7 +104,7 @@ TEST(BloodSpray, RunsUnseenWithTheBloodOptionOff) {
     Player.x = 80;
     Player.y = 40;
     DeathTrigger = 1;
-    DrawPlayOverlays();
+    OverlaySteps();
     EXPECT_EQ(DeathState, 1);
     EXPECT_EQ(BloodState, 2);
     int moved = 0;
@@ -119,10 +130,10 @@ TEST(GameOver, HeldRWaitsForAFreshPressThenRestartsAtTheCheckpoint) {
     Player.airborne = 1;
     DeathTrigger = 2;
     KillerKind = 16;
-    keys.Frames(12, DrawPlayOverlays);
+    keys.Frames(12, OverlaySteps);
     EXPECT_EQ(DeathState, 1) << "R held through the death did not restart";
     EXPECT_EQ(Player.x, 900);
-    keys.Frame(DrawPlayOverlays);
+    keys.Frame(OverlaySteps);
     EXPECT_EQ(DeathState, 0);
     EXPECT_EQ(BloodState, 0);
     EXPECT_EQ(DeathTrigger, 0);
@@ -146,7 +157,7 @@ TEST(GameOver, SGoesBackToTheSelectScreenOfTheStageKind) {
         SmallStageWithBlock(3);
         CustomSetActive = custom;
         DeathTrigger = 5;
-        keys.Frames(3, DrawPlayOverlays);
+        keys.Frames(3, OverlaySteps);
         EXPECT_EQ(SceneState, custom ? BackToCustomSelect : BackToStageSelect);
     }
 }
@@ -171,7 +182,7 @@ TEST(Pause, TabOnlyWhilePlaying) {
         ClearState = c.clear_state;
         CurrentStage = 3;
         FadeActive = c.fade;
-        keys.Frames(2, DrawPlayOverlays);
+        keys.Frames(2, OverlaySteps);
         EXPECT_EQ(Paused, c.want_paused) << c.name;
     }
 }
@@ -179,13 +190,13 @@ TEST(Pause, TabOnlyWhilePlaying) {
 TEST(Pause, DGivesUpWithTheWholeDeathSequence) {
     KeyFeed keys("0 -\n1 Tab\n2 -\n3 D\n");
     SmallStageWithBlock(3);
-    keys.Frames(3, DrawPlayOverlays);
+    keys.Frames(3, OverlaySteps);
     ASSERT_EQ(Paused, 1);
-    keys.Frame(DrawPlayOverlays);
+    keys.Frame(OverlaySteps);
     EXPECT_EQ(Paused, 0);
     EXPECT_EQ(DeathTrigger, 5);
     EXPECT_EQ(DeathState, 0) << "she dies at the next call";
-    keys.Frame(DrawPlayOverlays);
+    keys.Frame(OverlaySteps);
     EXPECT_EQ(DeathState, 1);
     EXPECT_EQ(BloodState, 2);
     EXPECT_EQ(KeyLatches[LatchD], 1);
@@ -214,7 +225,7 @@ TEST(StageClear, OpensTheNextStageSavesAndZGoesOn) {
         StageOpenFlags[0] = 1;
         StageOpenFlags[30] = StageOpenFlags[31] = 0xFF;
         ClearState = 1;
-        keys.Frames(5, DrawPlayOverlays);
+        keys.Frames(5, OverlaySteps);
         EXPECT_EQ(ClearState, 2) << c.name;
         EXPECT_EQ(SceneState, Playing) << c.name << ": Z held at the clear does nothing";
         EXPECT_EQ(CurrentStage, c.want_stage) << c.name;
@@ -226,7 +237,7 @@ TEST(StageClear, OpensTheNextStageSavesAndZGoesOn) {
             ASSERT_EQ(bytes.size(), 46u) << c.name;
             EXPECT_EQ(bytes[10 + c.want_open_byte], 1) << c.name;
         }
-        keys.Frame(DrawPlayOverlays);
+        keys.Frame(OverlaySteps);
         EXPECT_EQ(SceneState, c.want_scene_after_z) << c.name;
     }
 }
@@ -242,7 +253,7 @@ TEST(StageClear, SLeavesExceptOnTheAllClearScreen) {
         CustomSetActive = c.custom;
         CurrentStage = c.stage;
         ClearState = 1;
-        keys.Frames(3, DrawPlayOverlays);
+        keys.Frames(3, OverlaySteps);
         EXPECT_EQ(SceneState, c.want_scene) << "custom " << c.custom << " stage " << c.stage;
     }
 }
@@ -254,6 +265,6 @@ TEST(StageClear, KeysDoNothingOnceTheSceneHasChanged) {
     CurrentStage = 4;
     ClearState = 1;
     SceneState = BackToStageSelect;
-    keys.Frames(3, DrawPlayOverlays);
+    keys.Frames(3, OverlaySteps);
     EXPECT_EQ(SceneState, BackToStageSelect);
 }

@@ -1,0 +1,26 @@
+// The pause: Tab stops and resumes play; while paused, S leaves for the select
+// screen and D gives up (a death, back to the last checkpoint).
+#include "core/core.h"
+#include "media/media.h"
+#include "play/play.h"
+
+void RunPauseKey() {
+    const bool tab = KeyPressed(KeyTab, LatchTab);
+    if (tab && ClearState == 0 && DeathState == 0 && FadeActive == 0) {
+        PlaySoundEffect(CursorConfirm);
+        Paused = 1 - Paused;
+    }
+}
+
+void RunPauseMenuKeys() {
+    if (Paused != 1) return;
+    if (KeyPressed(KeyS, LatchX) && SceneState == Playing) {
+        PlaySoundEffect(CursorConfirm);
+        SceneState = LeavePlayScene();
+    }
+    if (KeyPressed(KeyD, LatchD) && SceneState == Playing) {
+        PlaySoundEffect(CursorConfirm);
+        DeathTrigger = 5;
+        Paused = 0;
+    }
+}
