@@ -110,7 +110,9 @@ struct LaunchOptions {
     int stage = 0;          // --stage N (1..30), 0 = none
     std::string stage_set;  // --stage-set FILE
     int custom_stage = 0;   // --custom-stage K (1..30), 0 = none
+    std::string open_set;   // a stage set named without an option (as a file manager does)
     bool show_help = false;
+    bool show_version = false;
 };
 
 // The --trace writer: its output file (0 while none) and the line it writes.

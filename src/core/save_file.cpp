@@ -43,13 +43,13 @@ void ComposeNewSaveFile(uint8_t out[SaveFileSize]) {
 
 // Replaces save.dat with the given bytes through a temporary file.
 bool ReplaceSaveFile(const uint8_t bytes[SaveFileSize]) {
-    return ReplaceOutsideFile(ResolveGamePath(SaveFilePath), bytes, SaveFileSize);
+    return ReplaceOutsideFile(SaveDirectory() + SaveFilePath, bytes, SaveFileSize);
 }
 
 [[noreturn]] void FailSaveRead() { FatalError(SaveFailedMessage, false); }
 
 void ReadSaveFile() {
-    const std::string path = ResolveGamePath(SaveFilePath);
+    const std::string path = SaveDirectory() + SaveFilePath;
     std::vector<uint8_t> bytes;
     // The file must be writable too. Only a missing file is made anew. One
     // that exists but cannot be opened (no permission, read-only) keeps the

@@ -331,6 +331,13 @@ int OpenStageSet() {
     return result == 0 ? 0 : -1;
 }
 
+int OpenNamedStageSet(const std::string& path) {
+    CopyInto(FileChooser.remembered_path, sizeof FileChooser.remembered_path, path);
+    if (ReadCustomStageSetFile(path) == 0) return 0;
+    ShowErrorBox(StageFaultMessage(StageFault::CannotOpen));
+    return -1;
+}
+
 int ChooseStageSetFile(std::string& chosen_path) {
     int result = -2;
     if (DesktopChooserAvailable()) result = RunDesktopChooser(chosen_path);

@@ -34,6 +34,10 @@ inline constexpr const char* ChooserCustomTypeLabel = "Before files";
 // Lets the player pick a set file and reads it into memory (a chosen file
 // that cannot be opened leaves the set as it was). 0 chosen, -1 cancelled.
 int OpenStageSet();
+// Reads the set file at a path given from outside the game (the command line)
+// as if it had been chosen in the dialog, which remembers it. A file that
+// cannot be opened gets the game's message. 0 read, -1 not.
+int OpenNamedStageSet(const std::string& path);
 // Lets the player pick a set file: the desktop's chooser program when there is
 // one (never under --headless), else the in-game chooser. 0 with the path, or -1.
 int ChooseStageSetFile(std::string& chosen_path);

@@ -52,8 +52,14 @@ void ConfigureMedia(const MediaConfig& config);
 const MediaConfig& CurrentMediaConfig();
 const std::string& MediaConfigError();
 
-// The folder that holds Data/, save.dat and the manual, with a trailing '/'.
+// The folder that holds Data/ and the manual, with a trailing '/': --base-dir,
+// else the program's folder when Data/ is beside it (the build folder, a
+// portable copy), else the installed data folder found from the program's.
 std::string BaseDirectory();
+// The folder that holds save.dat, with a trailing '/': the base folder under
+// --base-dir, or when it is writable and holds Data/ or a save already; else
+// the player's own data folder (under the XDG data home), made when missing.
+std::string SaveDirectory();
 // A game path such as "Data\\テクスチャ\\少女.png" or "save.dat", made absolute
 // against BaseDirectory() with the host's separators.
 std::string ResolveGamePath(const std::string& game_path);

@@ -3,6 +3,14 @@
 
 #include <filesystem>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "build_info.h"
+
 namespace {
 
 std::string WithTrailingSlash(std::string dir) {
@@ -25,6 +33,36 @@ bool IsAbsolutePath(const std::string& p) {
     return p.size() >= 2 && p[1] == ':'; // a drive letter
 }
 
+std::filesystem::path Utf8Path(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+bool HoldsData(const std::string& dir) {
+    std::error_code ec;
+    return std::filesystem::is_directory(Utf8Path(dir) / "Data", ec);
+}
+
+bool IsWritableFolder(const std::string& dir) {
+#ifdef _WIN32
+    return _access(dir.c_str(), 2) == 0;
+#else
+    return access(dir.c_str(), W_OK | X_OK) == 0;
+#endif
+}
+
+bool FileExistsAt(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(Utf8Path(path), ec);
+}
+
+// The folder of an installed program's data, from the program's own folder
+// (the relative path is fixed when the game is configured).
+std::string InstalledDataFolder(const std::string& program_dir) {
+    const std::filesystem::path data = (Utf8Path(program_dir) / PORUNKA_DATA_FROM_PROGRAM).lexically_normal();
+    const std::u8string out = data.generic_u8string();
+    return std::string(out.begin(), out.end());
+}
+
 FileSlot* FindFile(int handle) {
     if (handle < 1 || handle > int(Media.files.size())) return nullptr;
     FileSlot& slot = Media.files[handle - 1];
@@ -44,8 +82,36 @@ std::string BaseDirectory() {
     } else {
         dir = ".";
     }
+    if (Media.config.base_dir.empty() && !HoldsData(dir)) {
+        const std::string installed = InstalledDataFolder(dir);
+        if (HoldsData(installed)) dir = installed;
+    }
     Media.base_dir = WithTrailingSlash(AbsoluteUtf8(dir));
     return Media.base_dir;
+}
+
+std::string SaveDirectory() {
+    if (!Media.save_dir.empty()) return Media.save_dir;
+    const std::string base = BaseDirectory();
+    // A save beside a writable program is always the one used, so no progress
+    // made from the build folder or a portable copy is ever left behind.
+    const bool keep_beside = !Media.config.base_dir.empty() ||
+                             (IsWritableFolder(base) && (HoldsData(base) || FileExistsAt(base + "save.dat")));
+    char* user_dir = keep_beside ? nullptr : SDL_GetPrefPath("", "porunka");
+    if (!user_dir) {
+        Media.save_dir = base;
+        return Media.save_dir;
+    }
+    Media.save_dir = WithTrailingSlash(user_dir);
+    SDL_free(user_dir);
+    // A save left in a folder the game can no longer write is the start of the
+    // player's own copy; it is never changed itself.
+    const std::string own_save = Media.save_dir + "save.dat";
+    if (!FileExistsAt(own_save) && FileExistsAt(base + "save.dat")) {
+        std::error_code ec;
+        std::filesystem::copy_file(Utf8Path(base + "save.dat"), Utf8Path(own_save), ec);
+    }
+    return Media.save_dir;
 }
 
 std::string ResolveGamePath(const std::string& game_path) {

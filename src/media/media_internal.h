@@ -164,6 +164,7 @@ struct MediaState {
     std::vector<FileSlot> files;          // handle = index + 1
     std::vector<std::FILE*> output_files; // handle = index + 1
     std::string base_dir;                 // cached, with trailing '/'
+    std::string save_dir;                 // cached, with trailing '/'
 };
 
 extern MediaState Media;

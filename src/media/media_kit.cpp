@@ -125,6 +125,15 @@ bool HasRealDisplay() {
     return SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0;
 }
 
+// The one line a player who started the game without a desktop needs.
+void ReportNoDisplay() {
+    const char* reason = SDL_GetError();
+    std::fprintf(stderr,
+                 "porunka: no display could be opened (%s); start the game on a desktop (DISPLAY or "
+                 "WAYLAND_DISPLAY set), or use --headless to run it without a window\n",
+                 reason && *reason ? reason : "no video device");
+}
+
 void SaveScreenshot(const std::string& path) {
     SDL_Surface* shot = nullptr;
     bool owned = false;
@@ -154,6 +163,7 @@ void ConfigureMedia(const MediaConfig& config) {
     Media.config_error.clear();
     Media.base_dir.clear();
     Media.configurations += 1;
+    Media.save_dir.clear();
     LoadScriptFromConfig();
 }
 
@@ -224,9 +234,13 @@ int InitKit() {
         Media.renderer = SDL_CreateSoftwareRenderer(Media.offscreen);
         if (!Media.renderer) return -1;
     } else {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return -1;
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+            ReportNoDisplay();
+            return -1;
+        }
         Media.sdl_started = true;
         if (!HasRealDisplay()) {
+            ReportNoDisplay();
             SDL_Quit();
             Media.sdl_started = false;
             return -1;

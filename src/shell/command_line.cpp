@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "build_info.h"
+
 namespace {
 
 bool ParseNumber(const std::string& text, long long min, long long max, long long& out) {
@@ -43,7 +45,10 @@ bool CheckKeyScript(const std::string& path, std::string& error) {
 } // namespace
 
 const char* CommandLineHelp() {
-    return "Usage: porunka [options]\n"
+    return "Usage: porunka [options] [SET.pnksd]\n"
+           "\n"
+           "A stage set named on its own opens as the menu's open-file dialog would,\n"
+           "and its select screen shows once start-up is done.\n"
            "\n"
            "  --windowed            play in a window (skip the full-screen question)\n"
            "  --fullscreen          play in full screen (skip the full-screen question)\n"
@@ -59,11 +64,14 @@ const char* CommandLineHelp() {
            "  --stage N             start built-in stage N (1..30) once start-up is done\n"
            "  --stage-set FILE      open a custom stage set (with --custom-stage)\n"
            "  --custom-stage K      start stage K (1..30) of the set given by --stage-set\n"
+           "  --version             show the version\n"
            "  --help                show this text\n"
            "\n"
            "Key scripts: one line per change, 'FRAME KEYS', KEYS being '-' or key names joined\n"
            "by '+' from: Escape Enter Z X R S D Tab Left Right Up Down. '#' starts a comment.\n";
 }
+
+const char* VersionLine() { return "porunka " PORUNKA_VERSION "\n"; }
 
 bool ParseCommandLine(int argc, char** argv, LaunchOptions& out, std::string& error) {
     out = LaunchOptions{};
@@ -81,6 +89,14 @@ bool ParseCommandLine(int argc, char** argv, LaunchOptions& out, std::string& er
         long long number = 0;
         if (option == "--help" || option == "-h") {
             out.show_help = true;
+        } else if (option == "--version") {
+            out.show_version = true;
+        } else if (!option.empty() && option[0] != '-') {
+            if (!out.open_set.empty()) {
+                error = "only one stage set can be opened, not both '" + out.open_set + "' and '" + option + "'";
+                return false;
+            }
+            out.open_set = option;
         } else if (option == "--windowed") {
             out.media.fullscreen_answer = 0;
         } else if (option == "--fullscreen") {
@@ -149,7 +165,7 @@ bool ParseCommandLine(int argc, char** argv, LaunchOptions& out, std::string& er
             return false;
         }
     }
-    if (out.show_help) return true;
+    if (out.show_help || out.show_version) return true;
     if (out.media.headless && out.media.fullscreen_answer < 0) out.media.fullscreen_answer = 0;
     if (out.media.headless) out.media.fullscreen_answer = 0;
     if (out.media.no_draw && !out.media.headless) {
@@ -158,6 +174,10 @@ bool ParseCommandLine(int argc, char** argv, LaunchOptions& out, std::string& er
     }
     if (out.stage != 0 && (!out.stage_set.empty() || out.custom_stage != 0)) {
         error = "--stage cannot be combined with --stage-set or --custom-stage";
+        return false;
+    }
+    if (!out.open_set.empty() && (out.stage != 0 || !out.stage_set.empty())) {
+        error = "a stage set to open cannot be combined with --stage or --stage-set";
         return false;
     }
     if (out.stage_set.empty() != (out.custom_stage == 0)) {

@@ -10,3 +10,5 @@ bool ParseCommandLine(int argc, char** argv, LaunchOptions& out, std::string& er
 
 // The text of --help.
 const char* CommandLineHelp();
+// The line --version prints.
+const char* VersionLine();

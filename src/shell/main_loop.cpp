@@ -161,6 +161,16 @@ void BackToTitleScene() {
     PlayMusic(TitleMusic);
 }
 
+// A set named on the command line (a file manager opening it with the game):
+// read as a set chosen in the open-file dialog, then its select screen.
+// A file that cannot be read leaves the game at the title screen.
+void OpenLaunchStageSet() {
+    if (OpenNamedStageSet(Launch.open_set) != 0) return;
+    CustomSetActive = 1;
+    StageCursor = 0;
+    SceneState = CustomSelect;
+}
+
 // --stage and --stage-set: start a stage as the select screens would.
 void ApplyLaunchStage() {
     if (Launch.stage != 0) {
@@ -178,6 +188,8 @@ void ApplyLaunchStage() {
         StageCursor = Launch.custom_stage - 1;
         BackgroundNumber = RandomUpTo(29) + 1;
         SceneState = StartCustomStage;
+    } else if (!Launch.open_set.empty()) {
+        OpenLaunchStageSet();
     }
 }
 
@@ -227,6 +239,10 @@ int RunGame(int argc, char** argv) {
     }
     if (Launch.show_help) {
         std::fputs(CommandLineHelp(), stdout);
+        return 0;
+    }
+    if (Launch.show_version) {
+        std::fputs(VersionLine(), stdout);
         return 0;
     }
     ConfigureMedia(Launch.media);

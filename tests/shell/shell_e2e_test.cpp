@@ -177,6 +177,8 @@ TEST(CommandLine, BadOptionsAndScriptsTable) {
         {{"--stage", "31"}, "--stage"},
         {{"--frames"}, "--frames"},
         {{"--screenshot", "nothing"}, "--screenshot"},
+        {{"one.pnksd", "two.pnksd"}, "only one stage set"},
+        {{"one.pnksd", "--stage", "3"}, "cannot be combined"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--headless"};
@@ -191,11 +193,53 @@ TEST(CommandLine, BadOptionsAndScriptsTable) {
     EXPECT_NE(run.err.find("2"), std::string::npos) << run.err;
 }
 
+TEST(CommandLine, VersionPrintsTheVersion) {
+    const auto run = RunGame({"--version"}, 30);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out.rfind("porunka 1.", 0), 0u) << run.out;
+}
+
+// A set named without an option, as a file manager runs the game: opened as the
+// dialog would, its select screen from the first frame; a file that is not a
+// readable set gets the game's own message.
+TEST(CommandLine, NamedStageSetTable) {
+    GameDir dir;
+    WriteFile(dir.file("notes.pnksd"), "not a stage set at all");
+    const std::string StageFailed = "ステージの読み込みに失敗しました。";
+    struct Case {
+        const char* name;
+        std::string path;
+        int exit_code;
+        int last_scene; // -1: the game ends before a frame
+        bool message;
+    };
+    const Case cases[] = {
+        {"the sample set", e2e::GameBinDir() + "/サンプルステージ.pnksd", 0, 50, false},
+        {"a missing file", dir.file("missing.pnksd"), 0, 10, true},
+        {"a file that is not a set", dir.file("notes.pnksd"), 255, -1, true},
+    };
+    for (const Case& c : cases) {
+        const std::string trace = dir.file("t.jsonl");
+        std::filesystem::remove(trace);
+        const auto run = RunHeadless(dir, {c.path, "--trace", trace}, 20);
+        EXPECT_EQ(run.exit_code, c.exit_code) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err.find(StageFailed) != std::string::npos, c.message) << c.name << ": " << run.err;
+        const auto frames = ReadTrace(trace);
+        if (c.last_scene < 0) {
+            EXPECT_TRUE(frames.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(frames.size(), 20u) << c.name;
+        EXPECT_EQ(frames.front()["scene"].i(), c.last_scene) << c.name;
+        EXPECT_EQ(frames.back()["scene"].i(), c.last_scene) << c.name;
+    }
+}
+
 TEST(CommandLine, HelpListsTheOptions) {
     const auto run = RunGame({"--help"}, 30);
     EXPECT_EQ(run.exit_code, 0);
     for (const char* option :
          {"--headless", "--no-draw", "--frames", "--input", "--record", "--trace", "--screenshot", "--base-dir",
-          "--seed", "--stage", "--stage-set", "--custom-stage", "--windowed", "--fullscreen"})
+          "--seed", "--stage", "--stage-set", "--custom-stage", "--windowed", "--fullscreen", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
