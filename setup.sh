@@ -15,7 +15,8 @@ packages=(
   libgtest-dev libbenchmark-dev
 )
 if [ "$mode" = test ]; then
-  packages+=(xvfb xauth clang libclang-rt-14-dev util-linux)
+  packages+=(xvfb xauth clang libclang-rt-14-dev util-linux
+    desktop-file-utils appstream shared-mime-info dpkg-dev file)
 fi
 
 missing=()

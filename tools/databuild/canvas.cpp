@@ -207,6 +207,15 @@ Canvas ScaleNearest(const Canvas& src, int factor) {
     return out;
 }
 
+Canvas ScaleNearestTo(const Canvas& src, int w, int h) {
+    Canvas out(w, h);
+    // Each output pixel takes the source pixel under its centre.
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            out.Set(i, j, src.Get((2 * i + 1) * src.w / (2 * w), (2 * j + 1) * src.h / (2 * h)));
+    return out;
+}
+
 Canvas Rotate90(const Canvas& src, int quarter_turns_clockwise) {
     Canvas cur = src;
     for (int t = 0; t < ((quarter_turns_clockwise % 4) + 4) % 4; ++t) {

@@ -56,6 +56,7 @@ void Blit(Canvas& dst, const Canvas& src, int dx, int dy, bool mirror = false); 
 void BlitRegion(Canvas& dst, const Canvas& src, int sx, int sy, int w, int h, int dx, int dy, bool mirror = false);
 Canvas Crop(const Canvas& src, int x, int y, int w, int h);
 Canvas ScaleNearest(const Canvas& src, int factor);
+Canvas ScaleNearestTo(const Canvas& src, int w, int h); // any size; crisp when the sizes share the pixel grid
 Canvas Rotate90(const Canvas& src, int quarter_turns_clockwise);
 Canvas MirrorX(const Canvas& src);
 

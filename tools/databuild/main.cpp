@@ -2,9 +2,11 @@
 // text sources under data/ (art, music, manual).
 //
 //   databuild --out <folder holding the program> --data <repository>/data
+//             [--icons <folder> --icon-name <name>]
 //
 // Writes Data/テクスチャ/*.png, Data/アイコン.png, Data/効果音/*, Data/音楽/*,
-// ポルンカ!!説明書.html and its pictures in 説明書画像/.
+// ポルンカ!!説明書.html and its pictures in 説明書画像/; with --icons also the
+// desktop's icons, <folder>/hicolor/NxN/apps/<name>.png, from the window icon.
 #include <SDL.h>
 
 #include <cstdio>
@@ -25,8 +27,13 @@ namespace fs = std::filesystem;
 namespace {
 
 struct BuildPaths {
-    fs::path out, data;
+    fs::path out, data, icons;
+    std::string icon_name;
 };
+
+// The sizes of the desktop's icon theme; the icon's pixel art is 16 pixels
+// wide, so every one of these shows it in whole pixels.
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 // The score of each piece of music, in the order of MusicFiles.
 const char* const kMusicScores[MusicFileCount] = {"title.mml", "play.mml", "credits.mml"};
@@ -53,6 +60,17 @@ bool WritePictures(const BuildPaths& paths, const PictureSet& set) {
     for (const auto& [name, canvas] : set.textures) ok = SavePng(canvas, (textures / name).string()) && ok;
     ok = SavePng(set.icon, (paths.out / AssetDataFolder / IconFile).string()) && ok;
     for (const auto& [name, canvas] : set.manual) ok = SavePng(canvas, (manual / name).string()) && ok;
+    return ok;
+}
+
+bool WriteDesktopIcons(const BuildPaths& paths, const Canvas& icon) {
+    bool ok = true;
+    for (int size : kIconSizes) {
+        const std::string folder_name = std::to_string(size) + "x" + std::to_string(size);
+        const fs::path folder = paths.icons / "hicolor" / folder_name / "apps";
+        if (!MakeFolder(folder)) return false;
+        ok = SavePng(ScaleNearestTo(icon, size, size), (folder / (paths.icon_name + ".png")).string()) && ok;
+    }
     return ok;
 }
 
@@ -122,9 +140,14 @@ int main(int argc, char** argv) {
             paths.out = argv[k + 1];
         else if (std::strcmp(argv[k], "--data") == 0)
             paths.data = argv[k + 1];
+        else if (std::strcmp(argv[k], "--icons") == 0)
+            paths.icons = argv[k + 1];
+        else if (std::strcmp(argv[k], "--icon-name") == 0)
+            paths.icon_name = argv[k + 1];
     }
-    if (paths.out.empty() || paths.data.empty()) {
-        std::fprintf(stderr, "usage: databuild --out <folder> --data <repository>/data\n");
+    if (paths.out.empty() || paths.data.empty() || paths.icons.empty() != paths.icon_name.empty()) {
+        std::fprintf(stderr, "usage: databuild --out <folder> --data <repository>/data"
+                             " [--icons <folder> --icon-name <name>]\n");
         return 2;
     }
     if (!LoadPalette((paths.data / "art" / "palette.txt").string()) ||
@@ -133,6 +156,7 @@ int main(int argc, char** argv) {
     PictureSet pictures;
     bool ok = BuildPictures(pictures);
     ok = WritePictures(paths, pictures) && ok;
+    if (!paths.icons.empty()) ok = WriteDesktopIcons(paths, pictures.icon) && ok;
     EndLettering();
     ok = WriteManual(paths, pictures) && ok;
     ok = WriteSounds(paths) && ok;
