@@ -126,8 +126,7 @@ bool HasRealDisplay() {
 }
 
 // The one line a player who started the game without a desktop needs.
-void ReportNoDisplay() {
-    const char* reason = SDL_GetError();
+void ReportNoDisplay(const char* reason) {
     std::fprintf(stderr,
                  "porunka: no display could be opened (%s); start the game on a desktop (DISPLAY or "
                  "WAYLAND_DISPLAY set), or use --headless to run it without a window\n",
@@ -235,12 +234,13 @@ int InitKit() {
         if (!Media.renderer) return -1;
     } else {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-            ReportNoDisplay();
+            ReportNoDisplay(SDL_GetError());
             return -1;
         }
         Media.sdl_started = true;
         if (!HasRealDisplay()) {
-            ReportNoDisplay();
+            // SDL's last error here is stale, not the reason.
+            ReportNoDisplay("no X11 or Wayland display");
             SDL_Quit();
             Media.sdl_started = false;
             return -1;
