@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // The byte of one 32-pixel cell of the stage grid.
 using TileCode = uint8_t;
@@ -168,6 +169,11 @@ template <int Size>
 struct TileText {
     char bytes[Size] = {};
     constexpr const char* c_str() const { return bytes; }
+    constexpr std::string_view view() const {
+        std::size_t length = 0;
+        while (length < Size && bytes[length] != 0) ++length;
+        return std::string_view(bytes, length);
+    }
 };
 
 struct TileProperties {

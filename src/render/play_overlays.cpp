@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/utf16.h"
 #include "media/media.h"
 #include "render/render.h"
 #include "render/screen_helpers.h"
@@ -27,9 +28,9 @@ void DrawSignBox() {
         std::string text;
         if (CustomSetActive == 1) {
             if (StageCursor >= 0 && StageCursor < SetStageCount)
-                text = Utf16ToUtf8(SetTexts[StageCursor][line], SetTextUnits);
+                text = Utf16ToUtf8(Utf16Field(SetTexts[StageCursor][line], SetTextUnits));
         } else {
-            text = Utf16ToUtf8(StageTexts[line], StageTextUnits);
+            text = Utf16ToUtf8(Utf16Field(StageTexts[line], StageTextUnits));
         }
         DrawFormattedTextWithFont(60, 180 + 30 * i, WhiteColour(), FontSet.Font20, "%s", text.c_str());
     }

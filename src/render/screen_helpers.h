@@ -16,7 +16,3 @@ unsigned HighlightColour(); // the selected item and the cursor marks
 unsigned DimColour();       // "オフ"
 unsigned StarColour();
 unsigned WarningColour();
-
-// A UTF-16 text of at most `units` code units (ending early at a zero unit)
-// as UTF-8. Unpaired surrogates become U+FFFD.
-std::string Utf16ToUtf8(const char16_t* text, int units);

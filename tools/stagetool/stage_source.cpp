@@ -6,14 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/tile_catalogue.h"
+
 namespace {
 
 constexpr int RoomColumns = 20;
 constexpr int RoomRows = 15;
-const char* const Hex = "0123456789abcdef";
-const char* const HexUpper = "0123456789ABCDEF";
-
-std::string Two(char a, char b) { return std::string{a, b}; }
 
 std::string Located(const std::string& name, int line, const std::string& message) {
     return name + ":" + std::to_string(line) + ": " + message;
@@ -36,32 +34,7 @@ int LegendIndex(char a, char b) {
 
 } // namespace
 
-std::string DefaultToken(TileCode code) {
-    const int v = code;
-    const char* arrows = "<>^v";
-    if (v == 0) return "..";
-    if (v == 1) return "S ";
-    if (v == 2) return "G ";
-    if (v == 3) return "##";
-    if (v >= 4 && v <= 15) return Two(v % 2 == 0 ? '?' : '!', static_cast<char>('0' + (v - 4) / 2));
-    if (v >= 16 && v <= 19) return Two(arrows[v - 16], arrows[v - 16]);
-    if (v >= 20 && v <= 83) return Two(arrows[(v - 20) % 4], Hex[(v - 20) / 4]);
-    if (v >= 84 && v <= 89) return Two('R', static_cast<char>('0' + v - 84));
-    if (v >= 90 && v <= 92) return Two('L', static_cast<char>('1' + v - 90));
-    if (v >= 93 && v <= 95) return Two('K', static_cast<char>('1' + v - 93));
-    if (v >= 96 && v <= 159) return Two("lrud"[(v - 96) % 4], Hex[(v - 96) / 4]);
-    if (v >= 160 && v <= 163) return Two('m', arrows[v - 160]);
-    if (v >= 164 && v <= 167) return Two('M', arrows[v - 164]);
-    if (v >= 168 && v <= 171) return Two('t', arrows[v - 168]);
-    if (v >= 172 && v <= 175) return Two('T', arrows[v - 172]);
-    if (v >= 176 && v <= 179) return Two('s', static_cast<char>('1' + v - 176));
-    if (v >= 180 && v <= 183) return Two('B', static_cast<char>('1' + v - 180));
-    if (v >= 184 && v <= 187) return Two('b', static_cast<char>('1' + v - 184));
-    if (v == 188) return "%%";
-    if (v == 189) return "@@";
-    if (v == 191) return "==";
-    return Two(HexUpper[v / 16], HexUpper[v % 16]); // 190, 192..255: codes without a tile
-}
+std::string DefaultToken(TileCode code) { return std::string(TileInfo(code).token.view()); }
 
 bool ParseStageSource(const std::string& text, const std::string& name, StageSource& out, std::string& error) {
     out = StageSource{};
@@ -228,76 +201,6 @@ std::string WriteStageSource(const StageSource& stage) {
         text += "sign " + std::to_string(k / 4 + 1) + "." + std::to_string(k % 4 + 1) + " " + stage.signs[k] + "\n";
     }
     return text;
-}
-
-bool Utf8ToUtf16(const std::string& text, std::u16string& out) {
-    out.clear();
-    size_t p = 0;
-    while (p < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[p]);
-        uint32_t code = 0;
-        int extra = 0;
-        if (c < 0x80) {
-            code = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            code = c & 0x1F;
-            extra = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            code = c & 0x0F;
-            extra = 2;
-        } else if ((c & 0xF8) == 0xF0) {
-            code = c & 0x07;
-            extra = 3;
-        } else {
-            return false;
-        }
-        for (int k = 1; k <= extra; ++k) {
-            if (p + k >= text.size()) return false;
-            const unsigned char d = static_cast<unsigned char>(text[p + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            code = (code << 6) | (d & 0x3F);
-        }
-        const uint32_t least[] = {0, 0x80, 0x800, 0x10000};
-        if (code < least[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(code));
-        }
-        p += extra + 1;
-    }
-    return true;
-}
-
-std::string Utf16ToUtf8(const std::u16string& text) {
-    std::string out;
-    for (size_t k = 0; k < text.size(); ++k) {
-        uint32_t code = text[k];
-        if (code >= 0xD800 && code <= 0xDBFF && k + 1 < text.size() && text[k + 1] >= 0xDC00 && text[k + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[k + 1] - 0xDC00);
-            ++k;
-        } else if (code >= 0xD800 && code <= 0xDFFF) {
-            code = 0xFFFD;
-        }
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
 }
 
 bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& bytes) {

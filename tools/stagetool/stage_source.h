@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/utf16.h"
 
 struct StageSource {
     int columns = 0;
@@ -24,10 +25,6 @@ std::string WriteStageSource(const StageSource& stage);
 
 // The default legend: the two characters of a code's cell ("S " for a one-character token).
 std::string DefaultToken(TileCode code);
-
-// UTF-8 and UTF-16 conversions; false on malformed input.
-bool Utf8ToUtf16(const std::string& text, std::u16string& out);
-std::string Utf16ToUtf8(const std::u16string& text);
 
 // Whole files.
 bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& bytes);
