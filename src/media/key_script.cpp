@@ -127,11 +127,16 @@ bool ParseKeyScript(const std::string& text, const std::string& file_name, std::
                     keys_text.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
                 int code = 0;
                 if (name.empty()) return fail("empty key name in \"" + keys_text + "\"");
-                if (!KeyNameToScanCode(name, code))
-                    return fail("unknown key \"" + name + "\" (keys: " + KeyNameList() + ", or - for none)");
-                if (std::find(entry.keys.begin(), entry.keys.end(), code) != entry.keys.end())
+                std::vector<int>* list = &entry.keys;
+                if (PadNameToButton(name, code)) {
+                    list = &entry.pad_buttons;
+                } else if (!KeyNameToScanCode(name, code)) {
+                    return fail("unknown key \"" + name + "\" (keys: " + KeyNameList() +
+                                ", pad buttons: " + PadNameList() + ", or - for none)");
+                }
+                if (std::find(list->begin(), list->end(), code) != list->end())
                     return fail("key \"" + name + "\" is listed twice");
-                entry.keys.push_back(code);
+                list->push_back(code);
                 if (plus == std::string::npos) break;
                 start = plus + 1;
             }
@@ -153,11 +158,11 @@ bool LoadKeyScriptFile(const std::string& path, std::vector<KeyScriptLine>& out,
     return ParseKeyScript(text.str(), path, out, error);
 }
 
-const std::vector<int>* ScriptKeysAt(const std::vector<KeyScriptLine>& script, long long frame) {
+const KeyScriptLine* ScriptLineAt(const std::vector<KeyScriptLine>& script, long long frame) {
     auto after = std::upper_bound(script.begin(), script.end(), frame,
                                   [](long long f, const KeyScriptLine& l) { return f < l.frame; });
     if (after == script.begin()) return nullptr;
-    return &std::prev(after)->keys;
+    return &*std::prev(after);
 }
 
 void LoadScriptFromConfig() {
@@ -178,13 +183,14 @@ void SampleKeys() {
     std::memset(Media.keys, 0, sizeof Media.keys);
     std::vector<int> held;
     if (Media.has_script) {
-        if (Media.numbering) {
-            if (const std::vector<int>* keys = ScriptKeysAt(Media.script, Media.presented)) held = *keys;
-        }
+        const KeyScriptLine* line = Media.numbering ? ScriptLineAt(Media.script, Media.presented) : nullptr;
+        if (line) held = line->keys;
+        AddScriptedPadKeys(line ? line->pad_buttons : std::vector<int>(), held);
     } else if (Media.window) {
         const Uint8* state = SDL_GetKeyboardState(nullptr);
         for (const KeyMapping& k : KeyTable)
             if (state[k.sdl]) held.push_back(k.scan_code);
+        AddRealPadKeys(held);
     }
     for (int code : held)
         if (code >= 0 && code < 256) Media.keys[code] = 1;

@@ -25,6 +25,9 @@ enum KeyCode : int {
     KeyDown = 208,
 };
 
+// ---- Gamepad buttons key scripts can press (SDL's names; A is the bottom face button) ----
+enum PadButton : int { PadA, PadB, PadX, PadY, PadStart, PadBack, PadUp, PadDown, PadLeft, PadRight };
+
 // ---- Start-up configuration from the command line (set before InitKit) ----
 struct ScreenshotRequest {
     long long frame = 0;
@@ -175,11 +178,14 @@ void OpenDocument(const char* game_path);
 
 // Key scripts for --input / --record.
 struct KeyScriptLine {
+    KeyScriptLine(long long at = 0, std::vector<int> held_keys = {}, std::vector<int> held_pad_buttons = {})
+        : frame(at), keys(std::move(held_keys)), pad_buttons(std::move(held_pad_buttons)) {}
     long long frame = 0;
-    std::vector<int> keys; // scan codes held from this frame on
+    std::vector<int> keys;        // scan codes held from this frame on
+    std::vector<int> pad_buttons; // PadButton values held from this frame on
 };
 // Script text: '#' starts a comment; each line "FRAME KEYS", KEYS '-' or key
-// names joined by '+'; frames increase. On a malformed line returns false with
+// or pad button names joined by '+'; frames increase. On a malformed line returns false with
 // error = "FILE:LINE: what is wrong".
 bool ParseKeyScript(const std::string& text, const std::string& file_name, std::vector<KeyScriptLine>& out,
                     std::string& error);

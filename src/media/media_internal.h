@@ -137,6 +137,11 @@ struct MediaState {
     bool record_written = false;
     std::vector<int> record_last;
 
+    // Gamepads: the pads plugged in, and the virtual pad a key script presses
+    bool pads_started = false;
+    std::vector<SDL_GameController*> pads;
+    SDL_GameController* virtual_pad = nullptr;
+
     // Assets
     std::vector<ImageSlot> images; // handle = index + 1
     std::vector<SoundSlot> sounds; // handle = SoundHandleBase + index
@@ -185,3 +190,10 @@ void OpenRecord();
 void CloseRecord();
 void LoadScriptFromConfig();
 SDL_Surface* LoadIconPicture();
+bool PadNameToButton(const std::string& name, int& button);
+std::string PadNameList();
+void StartPads(); // from InitKit, after the key script is read
+void StopPads();
+void HandlePadEvent(const SDL_Event& event);
+void AddRealPadKeys(std::vector<int>& held);
+void AddScriptedPadKeys(const std::vector<int>& pad_buttons, std::vector<int>& held);

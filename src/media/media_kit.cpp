@@ -290,6 +290,7 @@ int InitKit() {
     OpenAudioOrDummy();
     Media.start_ticks = SDL_GetTicks64();
     OpenRecord();
+    StartPads();
     Media.kit_running = true;
     return 0;
 }
@@ -307,6 +308,7 @@ void EndKit() {
     ReleaseFiles();
     ReleaseAssets();
     ReleaseFonts();
+    StopPads();
     if (Media.audio_open) {
         Mix_CloseAudio();
         Media.audio_open = false;
@@ -337,6 +339,8 @@ int ProcessMessages() {
             } else if (event.type == SDL_WINDOWEVENT) {
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) Media.window_closed = true;
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScaling();
+            } else {
+                HandlePadEvent(event);
             }
         }
     }

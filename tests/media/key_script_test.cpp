@@ -81,6 +81,33 @@ TEST(KeyScript, AFileThatCannotBeReadIsAnError) {
     EXPECT_NE(error.find("/nonexistent/keys.txt"), std::string::npos) << error;
 }
 
+// Pad buttons are held apart from keys, by SDL's button names.
+TEST(KeyScript, ReadsPadButtonNamesBesideKeys) {
+    std::vector<KeyScriptLine> out;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript("0 PadA+PadB+PadX+PadY+PadStart+PadBack+PadUp+PadDown+PadLeft+PadRight\n"
+                               "5 Z+PadRight\n",
+                               "pad.keys", out, error))
+        << error;
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_TRUE(out[0].keys.empty());
+    EXPECT_EQ(out[0].pad_buttons,
+              (std::vector<int>{PadA, PadB, PadX, PadY, PadStart, PadBack, PadUp, PadDown, PadLeft, PadRight}));
+    EXPECT_EQ(out[1].keys, std::vector<int>{KeyZ});
+    EXPECT_EQ(out[1].pad_buttons, std::vector<int>{PadRight});
+
+    const BadScript cases[] = {
+        {"unknown pad button", "0 PadZ\n", "p.keys:1:", "PadA"},
+        {"lower-case pad name", "0 pada\n", "p.keys:1:", "pada"},
+        {"pad button twice", "0 PadA+Z+PadA\n", "p.keys:1:", "twice"},
+    };
+    for (const BadScript& c : cases) {
+        EXPECT_FALSE(ParseKeyScript(c.text, "p.keys", out, error)) << c.name;
+        EXPECT_EQ(error.rfind(c.where, 0), 0u) << c.name << ": " << error;
+        EXPECT_NE(error.find(c.mention), std::string::npos) << c.name << ": " << error;
+    }
+}
+
 // Every key the game reads: scan code <-> name <-> SDL key, all through one table.
 TEST(KeyTable, NamesScanCodesAndSdlKeysAgree) {
     struct Row {
