@@ -189,7 +189,7 @@ void SampleKeys() {
     } else if (Media.window) {
         const Uint8* state = SDL_GetKeyboardState(nullptr);
         for (const KeyMapping& k : KeyTable)
-            if (state[k.sdl]) held.push_back(k.scan_code);
+            if (state[k.sdl] && !(k.scan_code == KeyEnter && AltHeld())) held.push_back(k.scan_code);
         AddRealPadKeys(held);
     }
     for (int code : held)

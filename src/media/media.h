@@ -170,6 +170,10 @@ void StartFrameNumbering();
 long long PresentedFrameCount(); // number of numbered frames presented so far
 using FramePresentedHook = void (*)(long long frame);
 void SetFramePresentedHook(FramePresentedHook hook);
+// Alt+Enter and F11 switch between a window and full screen in any scene;
+// the hook hears each switch made (1 full screen, 0 window).
+using FullScreenHook = void (*)(int full_screen);
+void SetFullScreenHook(FullScreenHook hook);
 using ExitHook = void (*)();
 void SetExitHook(ExitHook hook); // runs inside EndKit (flush traces etc.)
 

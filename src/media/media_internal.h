@@ -127,6 +127,7 @@ struct MediaState {
     long long presented = 0;
     FramePresentedHook frame_hook = nullptr;
     ExitHook exit_hook = nullptr;
+    FullScreenHook fullscreen_hook = nullptr;
 
     // Keys: held state by scan code, sampled once per frame
     unsigned char keys[256] = {};
@@ -192,7 +193,9 @@ void LoadScriptFromConfig();
 SDL_Surface* LoadIconPicture();
 bool PadNameToButton(const std::string& name, int& button);
 std::string PadNameList();
-void StartPads(); // from InitKit, after the key script is read
+bool AltHeld();                                  // Alt+Enter belongs to the full-screen switch
+void HandleHotKey(const SDL_KeyboardEvent& key); // from ProcessMessages
+void StartPads();                                // from InitKit, after the key script is read
 void StopPads();
 void HandlePadEvent(const SDL_Event& event);
 void AddRealPadKeys(std::vector<int>& held);

@@ -339,6 +339,8 @@ int ProcessMessages() {
             } else if (event.type == SDL_WINDOWEVENT) {
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) Media.window_closed = true;
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScaling();
+            } else if (event.type == SDL_KEYDOWN) {
+                HandleHotKey(event.key);
             } else {
                 HandlePadEvent(event);
             }

@@ -37,7 +37,10 @@ void CreateFontSet() {
     FontSet.Font24 = MakeFont(24, FontTypeSmoothEdge, DefaultEdge);
 }
 
+void FollowFullScreen(int full_screen) { FullScreen = full_screen; }
+
 void AskForFullScreen() {
+    SetFullScreenHook(FollowFullScreen);
     FullScreen = 0;
     if (AskQuestion("フルスクリーンモードにしますか？") == 1) {
         FullScreen = 1;
