@@ -355,11 +355,14 @@ int MainWindow() { return Media.window ? int(SDL_GetWindowID(Media.window)) : 0;
 namespace {
 int ShowBox(const char* text_utf8, bool question) {
     const char* text = text_utf8 ? text_utf8 : "";
-    if (Media.config.headless) {
+    // Error boxes are also written to standard error: a box that cannot be
+    // seen (no display, or a dialog program that fails to open one while SDL
+    // reports success) must not swallow the reason the game stopped.
+    if (Media.config.headless || !question) {
         std::fprintf(stderr, "%s: %s\n", Media.caption.c_str(), text);
         std::fflush(stderr);
-        return 0;
     }
+    if (Media.config.headless) return 0;
     SDL_MessageBoxButtonData buttons[2] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ"},
@@ -375,7 +378,7 @@ int ShowBox(const char* text_utf8, bool question) {
     box.buttons = question ? buttons : &ok;
     int pressed = 0;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        std::fprintf(stderr, "%s: %s\n", Media.caption.c_str(), text);
+        if (question) std::fprintf(stderr, "%s: %s\n", Media.caption.c_str(), text);
         return 0;
     }
     return pressed == 1 ? 1 : 0;
