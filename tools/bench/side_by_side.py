@@ -40,8 +40,8 @@ def status_mb(pid, field):
 
 results = {}
 try:
-    for spec in sys.argv[1:]:
-        name, cmd = spec.split("=", 1)
+    for entry in sys.argv[1:]:
+        name, cmd = entry.split("=", 1)
         frames = os.path.join(work, name + ".frames")
         first = os.path.join(work, name + ".first")
         env = dict(os.environ, DISPLAY=display, LD_PRELOAD=shim, FRAMESHIM_OUT=frames, FRAMESHIM_FIRST=first,
