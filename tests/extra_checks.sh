@@ -31,7 +31,14 @@ fi
 
 # Any sanitizer report ends the program with an error and fails its test.
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
-export LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp:print_suppressions=0"
+# The hardening tests run the game as an unprivileged user, who may not be able
+# to read inside this checkout (a private temporary folder, say): the leak
+# suppressions go to a world-readable copy.
+lsan_supp="$(mktemp /tmp/porunka-lsan-XXXXXX.supp)"
+cp "$root/tests/fuzz/lsan.supp" "$lsan_supp"
+chmod 644 "$lsan_supp"
+trap 'rm -f "$lsan_supp"' EXIT
+export LSAN_OPTIONS="suppressions=$lsan_supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 if [ -z "$only" ] || [ "$only" = asan ]; then
