@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/tile_catalogue.h"
 #include "media/media.h"
 
 // ----------------------------------------------------------------- core ----
@@ -139,8 +140,6 @@ constexpr int SetMapColumns = 60;
 constexpr int SetMapRows = 45;
 constexpr int SetMapCells = SetMapColumns * SetMapRows; // 2700
 constexpr int SetTextUnits = 64;
-
-using TileCode = uint8_t;
 
 struct StageData {
     TileCode StageMap[StageMapSize] = {};

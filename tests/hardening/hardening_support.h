@@ -12,62 +12,47 @@
 
 #include "stage/file_formats.h"
 #include "support/e2e.h"
+#include "support/stage_files.h"
 
 namespace hard {
 
-inline void PutInt32(std::string& s, int64_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    for (int k = 0; k < 4; ++k) s += static_cast<char>((u >> (8 * k)) & 0xFF);
-}
+using stagefile::PutInt32;
 
 // A one-room stage, 20 x 15 cells row by row: walls round it, the start at
 // (2, 13), the goal at (5, 13), floor on row 14.
 inline std::string OneRoomCells() {
     std::string cells(20 * 15, '\0');
-    for (int i = 0; i < 20; ++i) cells[14 * 20 + i] = 3, cells[i] = 3;
-    for (int j = 0; j < 15; ++j) cells[j * 20] = 3, cells[j * 20 + 19] = 3;
-    cells[13 * 20 + 2] = 1;
-    cells[13 * 20 + 5] = 2;
+    for (int i = 0; i < 20; ++i) cells[14 * 20 + i] = Tile::Block, cells[i] = Tile::Block;
+    for (int j = 0; j < 15; ++j) cells[j * 20] = Tile::Block, cells[j * 20 + 19] = Tile::Block;
+    cells[13 * 20 + 2] = Tile::Start;
+    cells[13 * 20 + 5] = Tile::Goal;
     return cells;
 }
 
 // An FMF map: magic, data size, width, height, the four format bytes, data.
-inline std::string Fmf(int64_t data_size, int64_t columns, int64_t rows, const std::string& data,
-                       const std::string& magic = "FMF_") {
-    std::string s = magic;
-    PutInt32(s, data_size);
-    PutInt32(s, columns);
-    PutInt32(s, rows);
-    s += std::string("\x20\x20\x01\x08", 4);
-    return s + data;
-}
+using stagefile::Fmf;
 inline std::string GoodFmf() { return Fmf(300, 20, 15, OneRoomCells()); }
 
 // UTF-16LE bytes of an ASCII text, with a byte-order mark.
 inline std::string Utf16(const std::string& ascii, bool bom = true) {
-    std::string s = bom ? std::string("\xFF\xFE", 2) : std::string();
-    for (char c : ascii) s += c, s += '\0';
-    return s;
+    std::u16string units;
+    for (unsigned char c : ascii) units += static_cast<char16_t>(c);
+    return stagefile::Utf16Le(units, bom);
 }
 
 // Stage-set files, laid out as stage/file_formats.h names it.
 constexpr size_t SetBytes = StageSetFileBytes;
 inline size_t SetCell(int s, int i, int j) { return StageSetCellAt(s, i, j); }
-inline std::string SetHeader() {
-    std::string s(StageSetMagic, 4);
-    PutInt32(s, StageSetFormatWord);
-    return s;
-}
+inline std::string SetHeader() { return stagefile::StageSetBytes().bytes.substr(0, 8); }
 // Every stage: floor on row 14, the start at (2, 13), the goal at (8, 13).
 inline std::string GoodSet() {
-    std::string s = SetHeader();
-    s.resize(SetBytes, '\0');
-    for (int st = 0; st < 30; ++st) {
-        for (int i = 0; i < 60; ++i) s[SetCell(st, i, 14)] = 3;
-        s[SetCell(st, 2, 13)] = 1;
-        s[SetCell(st, 8, 13)] = 2;
+    stagefile::StageSetBytes set;
+    for (int st = 0; st < SetStageCount; ++st) {
+        for (int i = 0; i < SetMapColumns; ++i) set.Cell(st, i, 14) = Tile::Block;
+        set.Cell(st, 2, 13) = Tile::Start;
+        set.Cell(st, 8, 13) = Tile::Goal;
     }
-    return s;
+    return set.bytes;
 }
 
 // A valid save.dat: all stages open, options 1 1 0 1.

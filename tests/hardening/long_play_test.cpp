@@ -57,7 +57,7 @@ StageFile ReadBuiltInFile(const std::string& base, int number) {
     f.grid.assign(StageMapSize, 0);
     for (int n = 0; n < size && 20 + static_cast<size_t>(n) < bytes.size() && f.columns > 0; ++n) {
         const int i = n % f.columns, j = n / f.columns;
-        if (j < 45) f.grid[i * 45 + j] = static_cast<uint8_t>(bytes[20 + n]);
+        if (j < StageMapRowsPerColumn) f.grid[i * StageMapRowsPerColumn + j] = static_cast<uint8_t>(bytes[20 + n]);
     }
     return f;
 }
@@ -71,7 +71,7 @@ StageFile ReadSetStage(const std::string& bytes, int number) {
     f.grid.assign(bytes.begin() + at, bytes.begin() + at + SetMapCells);
     // A set's doors and keys are dropped when it is opened.
     for (uint8_t& v : f.grid)
-        if (v >= 90 && v <= 95) v = 0;
+        if (TileInfo(v).dropped_from_sets) v = Tile::Empty;
     return f;
 }
 

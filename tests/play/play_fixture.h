@@ -10,58 +10,59 @@
 #include <string>
 #include <vector>
 
+#include "core/tile_catalogue.h"
 #include "play/play.h"
 
 namespace playtest {
 
 // Characters of the text rows. Anything else must be given in the extra legend.
-//   .  empty        #  block (3)        I  ice (191)       B  breakable (188)
-//   ?  question 0   o  used question    <  >  ^  v  spike tiles 16..19
-//   G  goal (2)     K  key 1 (93)       k  key 2 (94)      L  lock 1 (90)   l  lock 2 (91)
-//   S  sign 1 (176) U  balloon block 6 s (180)             u  balloon item 6 s (184)
-//   H  invisible bouncer wall (190)
+//   .  empty        #  block        I  ice          B  breakable
+//   ?  question 0   o  used question 0   <  >  ^  v  spike tiles
+//   G  goal         K  key 1        k  key 2        L  lock 1   l  lock 2
+//   S  sign 1       U  balloon block 6 s            u  balloon item 6 s
+//   H  invisible bouncer wall
 inline int LegendCode(char ch, const std::map<char, int>& extra) {
     auto it = extra.find(ch);
     if (it != extra.end()) return it->second;
     switch (ch) {
     case '.':
-        return 0;
+        return Tile::Empty;
     case '#':
-        return 3;
+        return Tile::Block;
     case 'I':
-        return 191;
+        return Tile::Ice;
     case 'B':
-        return 188;
+        return Tile::BreakableBlock;
     case '?':
-        return 4;
+        return Tile::QuestionBlock(0);
     case 'o':
-        return 5;
+        return Tile::UsedQuestionBlock(0);
     case '<':
-        return 16;
+        return Tile::FixedSpike(SpikeDirection::Left);
     case '>':
-        return 17;
+        return Tile::FixedSpike(SpikeDirection::Right);
     case '^':
-        return 18;
+        return Tile::FixedSpike(SpikeDirection::Up);
     case 'v':
-        return 19;
+        return Tile::FixedSpike(SpikeDirection::Down);
     case 'G':
-        return 2;
+        return Tile::Goal;
     case 'K':
-        return 93;
+        return Tile::Keys.At(0);
     case 'k':
-        return 94;
+        return Tile::Keys.At(1);
     case 'L':
-        return 90;
+        return Tile::Locks.At(0);
     case 'l':
-        return 91;
+        return Tile::Locks.At(1);
     case 'S':
-        return 176;
+        return Tile::Signs.At(0);
     case 'U':
-        return 180;
+        return Tile::BalloonBlocks.At(0);
     case 'u':
-        return 184;
+        return Tile::BalloonItems.At(0);
     case 'H':
-        return 190;
+        return Tile::BouncerWall;
     }
     ADD_FAILURE() << "no legend for '" << ch << "'";
     return 0;
@@ -95,12 +96,12 @@ inline void BuildStage(std::initializer_list<std::string> rows, bool custom = fa
     int j = 0;
     for (const std::string& r : rows) {
         for (int i = 0; i < static_cast<int>(r.size()); ++i)
-            grid[i * 45 + j] = static_cast<TileCode>(LegendCode(r[i], extra));
+            grid[i * StageMapRowsPerColumn + j] = static_cast<TileCode>(LegendCode(r[i], extra));
         ++j;
     }
 }
 
-inline TileCode& Cell(int column, int row) { return PlayGrid()[column * 45 + row]; }
+inline TileCode& Cell(int column, int row) { return PlayGrid()[column * StageMapRowsPerColumn + row]; }
 
 inline void PlaceGirl(float x, float y, float vx = 0, float vy = 0) {
     Player.x = x;
@@ -112,10 +113,10 @@ inline void PlaceGirl(float x, float y, float vx = 0, float vy = 0) {
 // Trap objects as the stage population makes them from their cell codes.
 inline int AddSpike(int code, int column, int row) {
     const int n = TrapTable.count++;
-    const int d = (code - 20) % 4;
-    const float s = ((code - 20) / 4) % 2 == 0 ? 8.0f : 12.0f;
+    const int d = Tile::TrapSpikeDirection(code);
+    const float s = Tile::TrapSpikeGroup(code) % 2 == 0 ? 8.0f : 12.0f;
     TrapTable.state[n] = Armed;
-    TrapTable.kind[n] = code - 19;
+    TrapTable.kind[n] = Tile::TrapSpikeKind(code);
     TrapTable.direction[n] = d;
     TrapTable.x[n] = 32.0f * column;
     TrapTable.y[n] = 32.0f * row;
@@ -126,8 +127,8 @@ inline int AddSpike(int code, int column, int row) {
 inline int AddHazard(int code, int column, int row) {
     const int n = TrapTable.count++;
     TrapTable.state[n] = Moving;
-    TrapTable.kind[n] = code - 95;
-    TrapTable.direction[n] = code - 160;
+    TrapTable.kind[n] = Tile::MovingHazardKind(code);
+    TrapTable.direction[n] = Tile::MovingHazards.IndexOf(code);
     TrapTable.mover_x[n] = 32 * column;
     TrapTable.mover_y[n] = 32 * row;
     return n;
@@ -135,7 +136,7 @@ inline int AddHazard(int code, int column, int row) {
 inline int AddBouncer(float x, float y, float step_x = -4, float step_y = -4) {
     const int n = TrapTable.count++;
     TrapTable.state[n] = Bouncing;
-    TrapTable.kind[n] = 73;
+    TrapTable.kind[n] = Tile::BouncerKind;
     TrapTable.x[n] = x;
     TrapTable.y[n] = y;
     TrapTable.step_x[n] = step_x;

@@ -10,6 +10,7 @@
 
 #include "stage/file_formats.h"
 #include "support/e2e.h"
+#include "support/stage_files.h"
 
 using e2e::GameDir;
 using e2e::Json;
@@ -43,24 +44,19 @@ int BrightestChannel(const std::string& png) {
 
 // A custom stage set whose stage 1 is one closed room with a start and a goal.
 std::string SmallStageSet() {
-    std::string set(StageSetFileBytes, '\0');
-    set.replace(0, 4, StageSetMagic, 4);
-    set[StageSetFormatWordAt] = 0x44;
-    set[StageSetFormatWordAt + 2] = 0x01;
-    auto cell = [&](int column, int row, uint8_t code) {
-        set[StageSetCellAt(0, column, row)] = static_cast<char>(code);
-    };
+    stagefile::StageSetBytes set;
+    auto cell = [&](int column, int row, TileCode code) { set.Cell(0, column, row) = static_cast<char>(code); };
     for (int column = 0; column < 20; ++column) {
-        cell(column, 0, 3);
-        cell(column, 14, 3);
+        cell(column, 0, Tile::Block);
+        cell(column, 14, Tile::Block);
     }
     for (int row = 0; row < 15; ++row) {
-        cell(0, row, 3);
-        cell(19, row, 3);
+        cell(0, row, Tile::Block);
+        cell(19, row, Tile::Block);
     }
-    cell(2, 13, 1);
-    cell(17, 13, 2);
-    return set;
+    cell(2, 13, Tile::Start);
+    cell(17, 13, Tile::Goal);
+    return set.bytes;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "media/media.h"
 #include "stage/file_formats.h"
 #include "support/e2e.h"
+#include "support/stage_files.h"
 
 namespace stagetest {
 
@@ -28,59 +29,28 @@ struct Grid {
 };
 
 // A usable stage: start at (1, 1), goal at (2, 1).
-inline Grid Usable(int columns = 20, int rows = 15) { return Grid(columns, rows).Set(1, 1, 1).Set(2, 1, 2); }
-
-inline void PutInt32(std::string& s, int32_t v) {
-    for (int k = 0; k < 4; ++k) s += static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFF);
+inline Grid Usable(int columns = 20, int rows = 15) {
+    return Grid(columns, rows).Set(1, 1, Tile::Start).Set(2, 1, Tile::Goal);
 }
 
 // An FMF map; header fields may be overridden to make broken files.
 constexpr int32_t AsGrid = INT32_MIN; // a header field taken from the grid
 inline std::string Fmf(const Grid& g, int32_t data_size = AsGrid, int32_t columns = AsGrid, int32_t rows = AsGrid,
                        const std::string& magic = "FMF_") {
-    std::string s = magic;
-    PutInt32(s, data_size != AsGrid ? data_size : g.columns * g.rows);
-    PutInt32(s, columns != AsGrid ? columns : g.columns);
-    PutInt32(s, rows != AsGrid ? rows : g.rows);
-    s += std::string("\x20\x20\x01\x08", 4);
-    s.append(g.cells.begin(), g.cells.end());
-    return s;
+    return stagefile::Fmf(data_size != AsGrid ? data_size : g.columns * g.rows, columns != AsGrid ? columns : g.columns,
+                          rows != AsGrid ? rows : g.rows, std::string(g.cells.begin(), g.cells.end()), magic);
 }
 
 // UTF-16LE bytes of a text (ASCII and BMP only), optionally with a byte-order mark.
-inline std::string Utf16(const std::u16string& text, bool bom = true) {
-    std::string s;
-    if (bom) s += "\xFF\xFE";
-    for (char16_t u : text) {
-        s += static_cast<char>(u & 0xFF);
-        s += static_cast<char>(u >> 8);
-    }
-    return s;
-}
+inline std::string Utf16(const std::u16string& text, bool bom = true) { return stagefile::Utf16Le(text, bom); }
 
 // A whole set file: every stage usable (start (1, 1), goal (2, 1)) unless changed.
-struct SetFile {
-    std::string bytes;
-    SetFile() : bytes(StageSetFileBytes, '\0') {
-        bytes.replace(0, 4, StageSetMagic, 4);
-        bytes[StageSetFormatWordAt] = 0x44;
-        bytes[StageSetFormatWordAt + 2] = 0x01;
-        for (int s = 0; s < 30; ++s) {
-            Cell(s, 1, 1) = 1;
-            Cell(s, 2, 1) = 2;
+struct SetFile : stagefile::StageSetBytes {
+    SetFile() {
+        for (int s = 0; s < SetStageCount; ++s) {
+            Cell(s, 1, 1) = Tile::Start;
+            Cell(s, 2, 1) = Tile::Goal;
         }
-    }
-    char& Cell(int stage, int i, int j) { return bytes[StageSetCellAt(stage, i, j)]; }
-    void Text(int stage, int n, const std::u16string& text) {
-        for (size_t u = 0; u < text.size(); ++u) {
-            bytes[StageSetTextAt(stage, n) + 2 * u] = static_cast<char>(text[u] & 0xFF);
-            bytes[StageSetTextAt(stage, n) + 2 * u + 1] = static_cast<char>(text[u] >> 8);
-        }
-    }
-    void Difficulty(int stage, int32_t v) {
-        std::string d;
-        PutInt32(d, v);
-        bytes.replace(StageSetDifficultyAt(stage), 4, d);
     }
 };
 

@@ -70,6 +70,33 @@ TEST(StageTool, ShippedStagesRoundTripExactly) {
     }
 }
 
+// Every code of the tile catalogue written by its token reads back as itself,
+// and the tool's dump of the map builds the same map again.
+TEST(StageTool, EveryCodeRoundTripsThroughItsToken) {
+    e2e::TempDir dir;
+    Grid g(16, 16);
+    std::string source;
+    for (int j = 0; j < 16; ++j) {
+        source += "|";
+        for (int i = 0; i < 16; ++i) {
+            const TileCode code = static_cast<TileCode>(16 * j + i);
+            g.Set(i, j, code);
+            source += TileInfo(code).token.view();
+        }
+        source += "|\n";
+    }
+    e2e::WriteFile(dir.file("all.stage"), source);
+    auto run = e2e::RunStageTool({"build-fmf", dir.file("all.stage"), dir.file("all.fmf"), dir.file("all.txt")});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(e2e::ReadFile(dir.file("all.fmf")), Fmf(g));
+    const auto dumped = e2e::RunStageTool({"dump", dir.file("all.fmf")});
+    ASSERT_EQ(dumped.exit_code, 0) << dumped.err;
+    e2e::WriteFile(dir.file("again.stage"), dumped.out);
+    run = e2e::RunStageTool({"build-fmf", dir.file("again.stage"), dir.file("again.fmf"), dir.file("again.txt")});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(e2e::ReadFile(dir.file("again.fmf")), Fmf(g));
+}
+
 TEST(StageTool, BuiltFilesHaveTheGameLayout) {
     e2e::TempDir dir;
     e2e::WriteFile(
