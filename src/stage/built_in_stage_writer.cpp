@@ -1,4 +1,5 @@
-#include "stage_files.h"
+// A built-in stage's map and sign texts written from a stage source, and read back.
+#include "stage/stage_writers.h"
 
 #include "stage/stage.h"
 
