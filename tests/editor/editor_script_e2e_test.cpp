@@ -128,6 +128,47 @@ TEST(EditorScript, APaintedStageIsProvedAndTheGameClearsItWithTheProof) {
     EXPECT_TRUE(cleared);
 }
 
+TEST(EditorScript, TestPlayDiesWhereTheGirlDiesAndAClearFromTheStartProves) {
+    e2e::TempDir dir;
+    // Right from the start walks into the pit of spikes at columns 8 and 9;
+    // from column 11 it reaches the flag.
+    e2e::WriteFile(dir.file("right.keys"), "0 Right\n");
+    const auto run = RunEditor(std::string(SmallStage) + "testplay " + dir.file("right.keys") + " 600 died\n" +
+                                   "proved\n"
+                                   "testplay-from 11 13 " +
+                                   dir.file("right.keys") + " 600 cleared\n" +
+                                   "proved\n"
+                                   "testplay " +
+                                   dir.file("right.keys") + " 10 running\n" +
+                                   "fill 8 14 9 14 ##\n"
+                                   "testplay " +
+                                   dir.file("right.keys") + " 600 cleared\n" +
+                                   "proved\n"
+                                   "paint 5 5 ##\n"
+                                   "proved\n"
+                                   "undo\n"
+                                   "proved\n",
+                               dir);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < run.out.size();) {
+        const size_t end = run.out.find('\n', at);
+        lines.push_back(run.out.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 9u) << run.out;
+    EXPECT_EQ(lines[0].substr(0, 5), "died ");
+    EXPECT_NE(lines[0].find(" 8 13"), std::string::npos) << "died on the spikes: " << lines[0];
+    EXPECT_EQ(lines[1], "not-proved");
+    EXPECT_EQ(lines[2].substr(0, 8), "cleared ");
+    EXPECT_EQ(lines[3], "not-proved") << "a run from elsewhere proves nothing";
+    EXPECT_EQ(lines[4], "running 10");
+    EXPECT_EQ(lines[5].substr(0, 8), "cleared ");
+    EXPECT_EQ(lines[6], "proved");
+    EXPECT_EQ(lines[7], "not-proved");
+    EXPECT_EQ(lines[8], "proved");
+}
+
 TEST(EditorScript, ChecksFailWithExitOneAndTheRestStillRuns) {
     e2e::TempDir dir;
     // The flag walled in: no run exists.

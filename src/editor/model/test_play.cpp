@@ -33,8 +33,12 @@ void InstallSignTexts(const EditorStage& stage, bool in_set, int set_stage) {
 
 // Readies the stage in the play state as the game's stage start does.
 StageFault ReadyStage(const EditorStage& stage, bool in_set, int set_stage) {
-    ResetAllGlobals();
+    // Only the stage and play records: the window's own state stays.
+    Stage = StageData{};
+    CustomSet = CustomStageSetData{};
+    Play = PlayState{};
     PlayInput = PlayInputRecord{};
+    PlayDrawing = PlayDrawingRecord{};
     PlayInput.driven = 1;
     const std::vector<TileCode> grid = GridAsLoaded(stage, in_set);
     InstallSignTexts(stage, in_set, set_stage);
@@ -62,7 +66,7 @@ bool StartTestPlay(const EditorDocument& document, TestPlay& play, std::string& 
         error = Refusal(fault);
         return false;
     }
-    if (!play.from_start) PlaceGirlForSolver(column * 32 + 8.0f, row * 32.0f);
+    if (!play.from_start) PlaceGirlForSolver(static_cast<float>(column * 32 + 8), static_cast<float>(row * 32));
     return true;
 }
 

@@ -259,6 +259,9 @@ void RunLine(ScriptRun& run, const Line& line) {
         Must(ReadCell(document, Coordinate(line.words[1]), Coordinate(line.words[2]), code), "the cell is outside");
         const TileCode expected = Code(line.words[3]);
         Check(run, code == expected, "the cell holds " + std::to_string(code) + ", not " + std::to_string(expected));
+    } else if (command == "proved") {
+        Need(line, 0, 0, "proved");
+        std::printf("%s\n", IsProved(document, document.current) ? "proved" : "not-proved");
     } else if (command == "problems" || command == "check") {
         Need(line, 0, 0, "problems | check");
         ListProblems(run, command == "check");
