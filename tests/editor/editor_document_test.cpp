@@ -243,11 +243,21 @@ TEST(EditorDocument, ProblemsNameTheirCells) {
         EXPECT_EQ(problems[0].row, 10);
         EXPECT_NE(problems[0].message.find(c.message), std::string::npos) << problems[0].message;
     }
-    // The open bottom edge of a stage with no walls is found.
+    // The open bottom edge of a stage with no walls is found; open edges she
+    // cannot get to (a set stage walled in its first room) are not.
     const EditorDocument open = SmallBuiltInStage();
     bool bottom = false;
     for (const StageProblem& p : FindStageProblems(open, 0)) bottom |= p.row == 14 && p.column == 0;
     EXPECT_TRUE(bottom);
+    EditorDocument walled = SmallSet();
+    std::string error;
+    FillRect(walled, {0, 14, 19, 14}, Tile::Block, error);
+    FillRect(walled, {0, 0, 0, 13}, Tile::Block, error);
+    FillRect(walled, {19, 0, 19, 13}, Tile::Block, error);
+    FillRect(walled, {0, 40, 59, 44}, Tile::Empty, error);
+    PaintCell(walled, 2, 13, Tile::Start, error);
+    PaintCell(walled, 16, 13, Tile::Goal, error);
+    EXPECT_TRUE(FindStageProblems(walled, 0).empty()) << FindStageProblems(walled, 0)[0].message;
 }
 
 } // namespace

@@ -43,26 +43,48 @@ void FindStartGoalAndObjects(Finder& f) {
     if (!goal) f.Add(ProblemLevel::Refused, -1, -1, "ゴールの旗がありません。ゲームが読み込めません。");
 }
 
-// The left, right and bottom edges: where nothing holds her, she leaves the
-// world and falls for ever. One entry for each open stretch.
+// The left, right and bottom edges: where she can get to an edge cell with
+// nothing in it, she leaves the world and falls for ever. The cells she can
+// get to are those joined to her start by cells that hold nothing solid (a
+// spike closes its cell too: she dies there). One entry for each open stretch.
 void FindOpenEdges(Finder& f) {
     const EditorStage& s = f.stage;
+    if (s.columns == 0 || s.rows == 0) return;
     auto open = [&](int column, int row) {
         const TileProperties& info = TileInfo(s.At(column, row));
         return !info.solid_for_girl && info.collision != TileCollision::Spike;
     };
+    std::vector<bool> reached(s.cells.size(), false);
+    std::vector<std::pair<int, int>> waiting;
+    f.EachCell([&](int column, int row, TileCode v) {
+        if (v == Tile::Start && waiting.empty()) waiting.push_back({column, row});
+    });
+    if (waiting.empty()) return;
+    reached[static_cast<size_t>(waiting[0].second) * s.columns + waiting[0].first] = true;
+    while (!waiting.empty()) {
+        const auto [column, row] = waiting.back();
+        waiting.pop_back();
+        const std::pair<int, int> next[4] = {
+            {column - 1, row}, {column + 1, row}, {column, row - 1}, {column, row + 1}};
+        for (const auto& [c, r] : next) {
+            if (!s.Holds(c, r) || !open(c, r)) continue;
+            const size_t at = static_cast<size_t>(r) * s.columns + c;
+            if (reached[at]) continue;
+            reached[at] = true;
+            waiting.push_back({c, r});
+        }
+    }
     auto walk = [&](int count, auto cell_of, const char* edge) {
         bool in_run = false;
         for (int k = 0; k < count; ++k) {
             const auto [column, row] = cell_of(k);
-            const bool is_open = open(column, row);
+            const bool is_open = reached[static_cast<size_t>(row) * s.columns + column];
             if (is_open && !in_run)
                 f.Add(ProblemLevel::PlaysBadly, column, row,
                       std::string(edge) + "の端が開いています。主人公が世界の外へ落ちてしまいます。");
             in_run = is_open;
         }
     };
-    if (s.columns == 0 || s.rows == 0) return;
     walk(
         s.columns,
         [&](int k) {
