@@ -207,6 +207,7 @@ TEST(EditorScript, ScriptsItCannotRunAreRefusedWithTheirLine) {
         {"save out.fmf\n", ":1: out.fmf: a stage set is saved as a .pnksd file"},
         {"prove 5\n", ":1: the stage cannot be played: no start cell"},
         {"save-proof x.keys\n", ":1: no run to save"},
+        {"\xEF\xBB\xBFpaint 2 13 S\nsave-proof x.keys\n", ":2: no run to save"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -154,7 +154,8 @@ void TestPlayCommand(ScriptRun& run, const Line& line, bool from_cell) {
         std::printf("died %lld %d %d\n", play.frames, play.death_column, play.death_row);
     else
         std::printf("%s %lld\n", word.c_str(), play.frames);
-    if (play.status == TestPlayStatus::Cleared) run.last_run = play.keys;
+    // Only a run from the start plays the same in the game.
+    if (play.status == TestPlayStatus::Cleared && play.from_start) run.last_run = play.keys;
     if (line.words.size() > first + 3) {
         const std::string& expected = line.words[first + 3];
         if (expected != "cleared" && expected != "died" && expected != "running")
@@ -289,7 +290,9 @@ int RunEditorScript(const std::string& script_path, const std::string& target) {
         std::fprintf(stderr, "porunka-editor: %s\n", error.c_str());
         return ScriptCannotRun;
     }
-    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+    std::string text_of_script(bytes.begin(), bytes.end());
+    if (text_of_script.rfind("\xEF\xBB\xBF", 0) == 0) text_of_script.erase(0, 3); // a byte-order mark
+    std::istringstream lines(text_of_script);
     std::string text;
     while (std::getline(lines, text)) {
         ++run.line_number;
