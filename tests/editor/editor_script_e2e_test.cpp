@@ -207,6 +207,9 @@ TEST(EditorScript, ScriptsItCannotRunAreRefusedWithTheirLine) {
         {"save out.fmf\n", ":1: out.fmf: a stage set is saved as a .pnksd file"},
         {"prove 5\n", ":1: the stage cannot be played: no start cell"},
         {"save-proof x.keys\n", ":1: no run to save"},
+        {"testplay x.keys 0\n", ":1: the frames must be a whole number 1..10000000"},
+        {"testplay-from 1 1 x.keys 10 won\n", ":1: the expected end is cleared, died or running"},
+        {"testplay /no/such.keys 10\n", ":1: /no/such.keys"},
         {"\xEF\xBB\xBFpaint 2 13 S\nsave-proof x.keys\n", ":2: no run to save"},
     };
     for (const Case& c : cases) {

@@ -24,15 +24,24 @@ struct ScriptRun {
     bool check_failed = false;
 };
 
-// A line the editor cannot run.
-struct ScriptError {
-    std::string message;
-};
-
-// The words of a line; the last word may be "the rest of the line".
+// One line of the script: its words, and the first reason it cannot run.
 struct Line {
     std::vector<std::string> words;
     std::string text;
+    std::string error;
+
+    bool Fail(const std::string& reason) {
+        if (error.empty()) error = reason;
+        return false;
+    }
+    bool Ok() const { return error.empty(); }
+    // The command's result: false with its reason.
+    bool Done(bool done, const std::string& reason) { return done || Fail(reason); }
+
+    bool Needs(size_t at_least, size_t at_most, const char* usage) {
+        const size_t n = words.size() - 1;
+        return (n >= at_least && n <= at_most) || Fail(std::string("usage: ") + usage);
+    }
 
     // Everything after the first `n` words, spaces included.
     std::string RestAfter(size_t n) const {
@@ -45,6 +54,37 @@ struct Line {
         at = text.find_first_not_of(" \t", at);
         return at == std::string::npos ? "" : text.substr(at);
     }
+
+    // Word `at` as a whole number low..high (low, and the reason, when it is not).
+    int Number(size_t at, int low, int high, const char* what) {
+        const std::string& word = words[at];
+        char* end = nullptr;
+        const long long value = std::strtoll(word.c_str(), &end, 10);
+        if (word.empty() || *end != '\0' || value < low || value > high) {
+            Fail(std::string(what) + " must be a whole number " + std::to_string(low) + ".." + std::to_string(high) +
+                 ", not '" + word + "'");
+            return low;
+        }
+        return static_cast<int>(value);
+    }
+    int Cell(size_t at) { return Number(at, 0, StageMapMaxColumns, "a cell"); }
+    CellRect Rect(size_t at) { return CellRect{Cell(at), Cell(at + 1), Cell(at + 2), Cell(at + 3)}; }
+    int StageNumber(size_t at) { return Number(at, 1, SetStageCount, "the stage") - 1; }
+
+    // A tile code as a number 0..255 or as its token in the stage tool's text
+    // form ("##", "S", "G").
+    TileCode Code(size_t at) {
+        const std::string& word = words[at];
+        if (!word.empty() && word[0] >= '0' && word[0] <= '9')
+            return static_cast<TileCode>(Number(at, 0, 255, "a code"));
+        for (int v = 0; v < 256; ++v) {
+            std::string_view token = TileInfo(static_cast<TileCode>(v)).token.view();
+            while (!token.empty() && token.back() == ' ') token.remove_suffix(1);
+            if (token == word) return static_cast<TileCode>(v);
+        }
+        Fail("'" + word + "' is neither a code 0..255 nor a tile token");
+        return Tile::Empty;
+    }
 };
 
 Line SplitLine(const std::string& text) {
@@ -56,48 +96,10 @@ Line SplitLine(const std::string& text) {
     return line;
 }
 
-void Need(const Line& line, size_t at_least, size_t at_most, const char* usage) {
-    const size_t n = line.words.size() - 1;
-    if (n < at_least || n > at_most) throw ScriptError{std::string("usage: ") + usage};
-}
-
-long long Number(const std::string& word, long long low, long long high, const char* what) {
-    char* end = nullptr;
-    const long long value = std::strtoll(word.c_str(), &end, 10);
-    if (word.empty() || *end != '\0' || value < low || value > high)
-        throw ScriptError{std::string(what) + " must be a whole number " + std::to_string(low) + ".." +
-                          std::to_string(high) + ", not '" + word + "'"};
-    return value;
-}
-
-int Coordinate(const std::string& word) { return static_cast<int>(Number(word, 0, StageMapMaxColumns, "a cell")); }
-
-// A tile code as a number 0..255 or as its token in the stage tool's text form ("##", "S", "G").
-TileCode Code(const std::string& word) {
-    if (!word.empty() && word[0] >= '0' && word[0] <= '9') return static_cast<TileCode>(Number(word, 0, 255, "a code"));
-    for (int v = 0; v < 256; ++v) {
-        std::string_view token = TileInfo(static_cast<TileCode>(v)).token.view();
-        while (!token.empty() && token.back() == ' ') token.remove_suffix(1);
-        if (token == word) return static_cast<TileCode>(v);
-    }
-    throw ScriptError{"'" + word + "' is neither a code 0..255 nor a tile token"};
-}
-
-void Must(bool done, const std::string& error) {
-    if (!done) throw ScriptError{error};
-}
-
 void Check(ScriptRun& run, bool passed, const std::string& failure) {
     if (passed) return;
     run.check_failed = true;
     std::fprintf(stderr, "%s:%d: check failed: %s\n", run.script_path.c_str(), run.line_number, failure.c_str());
-}
-
-std::string SavePath(const ScriptRun& run, const Line& line) {
-    std::string path = line.RestAfter(1);
-    if (path.empty()) path = run.document.path.empty() ? run.target : run.document.path;
-    if (path.empty()) throw ScriptError{"no path to save to (give one, or a TARGET)"};
-    return path;
 }
 
 const char* StatusWord(TestPlayStatus status) {
@@ -112,15 +114,23 @@ const char* StatusWord(TestPlayStatus status) {
     return "running";
 }
 
-void Prove(ScriptRun& run, const Line& line) {
-    Need(line, 1, 1, "prove SECONDS");
+bool Save(ScriptRun& run, Line& line, bool force) {
+    std::string path = line.RestAfter(1);
+    if (path.empty()) path = run.document.path.empty() ? run.target : run.document.path;
+    if (path.empty()) return line.Fail("no path to save to (give one, or a TARGET)");
+    std::string error;
+    return line.Done(SaveDocument(run.document, path, force, error), error);
+}
+
+bool Prove(ScriptRun& run, Line& line) {
+    if (!line.Needs(1, 1, "prove SECONDS")) return false;
     char* end = nullptr;
     const double seconds = std::strtod(line.words[1].c_str(), &end);
-    if (*end != '\0' || !(seconds > 0) || seconds > 1e6) throw ScriptError{"prove needs a positive number of seconds"};
+    if (*end != '\0' || !(seconds > 0) || seconds > 1e6) return line.Fail("prove needs a positive number of seconds");
     ProofJob job;
     PrepareProof(run.document, job, seconds);
     RunProof(job);
-    if (!job.error.empty()) throw ScriptError{"the stage cannot be played: " + job.error};
+    if (!job.error.empty()) return line.Fail("the stage cannot be played: " + job.error);
     FinishProof(run.document, job);
     if (job.solver.status == SolverStatus::Found) {
         run.last_run = job.solver.frames;
@@ -129,23 +139,39 @@ void Prove(ScriptRun& run, const Line& line) {
         std::printf("not-found\n");
         Check(run, false, "no run found that clears the stage");
     }
+    return true;
 }
 
-// testplay KEYSCRIPT FRAMES [EXPECT], or testplay-from COLUMN ROW KEYSCRIPT FRAMES [EXPECT].
-void TestPlayCommand(ScriptRun& run, const Line& line, bool from_cell) {
+bool SaveProof(ScriptRun& run, Line& line) {
+    const std::string path = line.RestAfter(1);
+    if (path.empty()) return line.Fail("usage: save-proof PATH");
+    if (run.last_run.empty()) return line.Fail("no run to save: prove or testplay to the goal first");
+    const std::string comment = "porunka-editor: a run that clears stage " + std::to_string(run.document.current + 1) +
+                                " in " + std::to_string(run.last_run.size()) + " frames of play";
+    const std::string text = ProofKeyScript(run.last_run, comment);
+    return line.Done(ReplaceOutsideFile(path, reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                     path + ": cannot be written");
+}
+
+// testplay KEYSCRIPT FRAMES [END], or testplay-from COLUMN ROW KEYSCRIPT FRAMES [END].
+bool TestPlayCommand(ScriptRun& run, Line& line, bool from_cell) {
     const size_t first = from_cell ? 3 : 1;
-    Need(line, first + 1, first + 2,
-         from_cell ? "testplay-from COLUMN ROW KEYSCRIPT FRAMES [cleared|died|running]"
-                   : "testplay KEYSCRIPT FRAMES [cleared|died|running]");
-    const long long frames = Number(line.words[first + 1], 1, 10000000, "the frames");
+    if (!line.Needs(first + 1, first + 2,
+                    from_cell ? "testplay-from COLUMN ROW KEYSCRIPT FRAMES [cleared|died|running]"
+                              : "testplay KEYSCRIPT FRAMES [cleared|died|running]"))
+        return false;
+    const int column = from_cell ? line.Cell(1) : -1;
+    const int row = from_cell ? line.Cell(2) : -1;
+    const int frames = line.Number(first + 1, 1, 10000000, "the frames");
+    const std::string expected = line.words.size() > first + 2 ? line.words[first + 2] : "";
+    if (!expected.empty() && expected != "cleared" && expected != "died" && expected != "running")
+        line.Fail("the expected end is cleared, died or running");
     std::vector<uint8_t> keys;
     std::string error;
-    Must(ReadPlayKeys(line.words[first], frames, keys, error), error);
+    if (!line.Ok() || !line.Done(ReadPlayKeys(line.words[first], frames, keys, error), error)) return false;
     TestPlay play;
-    const int column = from_cell ? Coordinate(line.words[1]) : -1;
-    const int row = from_cell ? Coordinate(line.words[2]) : -1;
     if (!StartTestPlay(run.document, play, error, column, row))
-        throw ScriptError{"the stage cannot be played: " + error};
+        return line.Fail("the stage cannot be played: " + error);
     for (uint8_t held : keys)
         if (StepTestPlay(play, held) != TestPlayStatus::Running) break;
     FinishTestPlay(run.document, play);
@@ -156,12 +182,19 @@ void TestPlayCommand(ScriptRun& run, const Line& line, bool from_cell) {
         std::printf("%s %lld\n", word.c_str(), play.frames);
     // Only a run from the start plays the same in the game.
     if (play.status == TestPlayStatus::Cleared && play.from_start) run.last_run = play.keys;
-    if (line.words.size() > first + 3) {
-        const std::string& expected = line.words[first + 3];
-        if (expected != "cleared" && expected != "died" && expected != "running")
-            throw ScriptError{"the expected end is cleared, died or running"};
-        Check(run, expected == word, "the test play ended " + word + ", not " + expected);
-    }
+    if (!expected.empty()) Check(run, expected == word, "the test play ended " + word + ", not " + expected);
+    return true;
+}
+
+bool ExpectCell(ScriptRun& run, Line& line) {
+    if (!line.Needs(3, 3, "expect-cell COLUMN ROW CODE")) return false;
+    const int column = line.Cell(1), row = line.Cell(2);
+    const TileCode expected = line.Code(3);
+    TileCode code = 0;
+    if (!line.Ok() || !line.Done(ReadCell(run.document, column, row, code), "the cell is outside the stage"))
+        return false;
+    Check(run, code == expected, "the cell holds " + std::to_string(code) + ", not " + std::to_string(expected));
+    return true;
 }
 
 void ListProblems(ScriptRun& run, bool as_check) {
@@ -174,101 +207,104 @@ void ListProblems(ScriptRun& run, bool as_check) {
     if (as_check) Check(run, refused == 0, "the game would refuse the stage");
 }
 
-void RunLine(ScriptRun& run, const Line& line) {
+// Runs one line; false (with line.error) when it cannot be run.
+bool RunLine(ScriptRun& run, Line& line) {
     EditorDocument& document = run.document;
     const std::string& command = line.words[0];
     std::string error;
-    auto rect = [&](size_t at) {
-        return CellRect{Coordinate(line.words[at]), Coordinate(line.words[at + 1]), Coordinate(line.words[at + 2]),
-                        Coordinate(line.words[at + 3])};
-    };
     if (command == "new-set") {
-        Need(line, 0, 0, "new-set");
+        if (!line.Needs(0, 0, "new-set")) return false;
         NewSet(document);
-    } else if (command == "open") {
-        const std::string path = line.RestAfter(1);
-        if (path.empty()) throw ScriptError{"usage: open PATH"};
-        Must(OpenDocument(document, path, error), error);
-    } else if (command == "stage") {
-        Need(line, 1, 1, "stage K");
-        Must(SelectStage(document, static_cast<int>(Number(line.words[1], 1, SetStageCount, "the stage")) - 1, error),
-             error);
-    } else if (command == "paint") {
-        Need(line, 3, 3, "paint COLUMN ROW CODE");
-        Must(PaintCell(document, Coordinate(line.words[1]), Coordinate(line.words[2]), Code(line.words[3]), error),
-             error);
-    } else if (command == "fill") {
-        Need(line, 5, 5, "fill C1 R1 C2 R2 CODE");
-        Must(FillRect(document, rect(1), Code(line.words[5]), error), error);
-    } else if (command == "copy" || command == "cut") {
-        Need(line, 4, 4, "copy|cut C1 R1 C2 R2");
-        Must(command == "copy" ? CopyRect(document, rect(1), error) : CutRect(document, rect(1), error), error);
-    } else if (command == "paste") {
-        Need(line, 2, 2, "paste COLUMN ROW");
-        Must(PasteAt(document, Coordinate(line.words[1]), Coordinate(line.words[2]), error), error);
-    } else if (command == "move") {
-        Need(line, 6, 6, "move C1 R1 C2 R2 COLUMN ROW");
-        Must(MoveRect(document, rect(1), Coordinate(line.words[5]), Coordinate(line.words[6]), error), error);
-    } else if (command == "sign") {
-        if (line.words.size() < 3) throw ScriptError{"usage: sign N LINE TEXT"};
-        Must(SetSignLine(document, static_cast<int>(Number(line.words[1], 1, SignCount, "the sign")),
-                         static_cast<int>(Number(line.words[2], 1, SignLineCount, "the line")), line.RestAfter(3),
-                         error),
-             error);
-    } else if (command == "difficulty") {
-        Need(line, 1, 1, "difficulty D");
-        Must(SetDifficulty(
-                 document,
-                 static_cast<int>(Number(line.words[1], LowestDifficulty, HighestDifficulty, "the difficulty")), error),
-             error);
-    } else if (command == "move-stage" || command == "copy-stage") {
-        Need(line, 2, 2, "move-stage|copy-stage FROM TO");
-        const int from = static_cast<int>(Number(line.words[1], 1, SetStageCount, "the stage")) - 1;
-        const int to = static_cast<int>(Number(line.words[2], 1, SetStageCount, "the stage")) - 1;
-        Must(command == "move-stage" ? MoveStage(document, from, to, error) : CopyStage(document, from, to, error),
-             error);
-    } else if (command == "resize") {
-        Need(line, 2, 2, "resize ROOMS_ACROSS ROOMS_DOWN");
-        Must(ResizeRooms(document, static_cast<int>(Number(line.words[1], 1, 10, "the rooms across")),
-                         static_cast<int>(Number(line.words[2], 1, 3, "the rooms down")), error),
-             error);
-    } else if (command == "undo" || command == "redo") {
-        Need(line, 0, 0, "undo | redo");
-        Must(command == "undo" ? Undo(document) : Redo(document), "nothing to " + command);
-    } else if (command == "save" || command == "force-save") {
-        Must(SaveDocument(document, SavePath(run, line), command == "force-save", error), error);
-    } else if (command == "prove") {
-        Prove(run, line);
-    } else if (command == "save-proof") {
-        const std::string path = line.RestAfter(1);
-        if (path.empty()) throw ScriptError{"usage: save-proof PATH"};
-        if (run.last_run.empty()) throw ScriptError{"no run to save: prove or testplay to the goal first"};
-        const std::string comment = "porunka-editor: a run that clears stage " + std::to_string(document.current + 1) +
-                                    " in " + std::to_string(run.last_run.size()) + " frames of play";
-        const std::string text = ProofKeyScript(run.last_run, comment);
-        Must(ReplaceOutsideFile(path, reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-             path + ": cannot be written");
-    } else if (command == "testplay" || command == "testplay-from") {
-        TestPlayCommand(run, line, command == "testplay-from");
-    } else if (command == "screenshot") {
-        const std::string path = line.RestAfter(1);
-        if (path.empty()) throw ScriptError{"usage: screenshot PATH"};
-        Must(SaveEditorScreenshot(document, path, error), error);
-    } else if (command == "expect-cell") {
-        Need(line, 3, 3, "expect-cell COLUMN ROW CODE");
-        TileCode code = 0;
-        Must(ReadCell(document, Coordinate(line.words[1]), Coordinate(line.words[2]), code), "the cell is outside");
-        const TileCode expected = Code(line.words[3]);
-        Check(run, code == expected, "the cell holds " + std::to_string(code) + ", not " + std::to_string(expected));
-    } else if (command == "proved") {
-        Need(line, 0, 0, "proved");
-        std::printf("%s\n", IsProved(document, document.current) ? "proved" : "not-proved");
-    } else if (command == "problems" || command == "check") {
-        Need(line, 0, 0, "problems | check");
-        ListProblems(run, command == "check");
-    } else {
-        throw ScriptError{"unknown command '" + command + "'"};
+        return true;
     }
+    if (command == "open") {
+        const std::string path = line.RestAfter(1);
+        if (path.empty()) return line.Fail("usage: open PATH");
+        return line.Done(OpenDocument(document, path, error), error);
+    }
+    if (command == "stage") {
+        if (!line.Needs(1, 1, "stage K")) return false;
+        const int stage = line.StageNumber(1);
+        return line.Ok() && line.Done(SelectStage(document, stage, error), error);
+    }
+    if (command == "paint") {
+        if (!line.Needs(3, 3, "paint COLUMN ROW CODE")) return false;
+        const int column = line.Cell(1), row = line.Cell(2);
+        const TileCode code = line.Code(3);
+        return line.Ok() && line.Done(PaintCell(document, column, row, code, error), error);
+    }
+    if (command == "fill") {
+        if (!line.Needs(5, 5, "fill C1 R1 C2 R2 CODE")) return false;
+        const CellRect rect = line.Rect(1);
+        const TileCode code = line.Code(5);
+        return line.Ok() && line.Done(FillRect(document, rect, code, error), error);
+    }
+    if (command == "copy" || command == "cut") {
+        if (!line.Needs(4, 4, "copy|cut C1 R1 C2 R2")) return false;
+        const CellRect rect = line.Rect(1);
+        return line.Ok() &&
+               line.Done(command == "copy" ? CopyRect(document, rect, error) : CutRect(document, rect, error), error);
+    }
+    if (command == "paste") {
+        if (!line.Needs(2, 2, "paste COLUMN ROW")) return false;
+        const int column = line.Cell(1), row = line.Cell(2);
+        return line.Ok() && line.Done(PasteAt(document, column, row, error), error);
+    }
+    if (command == "move") {
+        if (!line.Needs(6, 6, "move C1 R1 C2 R2 COLUMN ROW")) return false;
+        const CellRect rect = line.Rect(1);
+        const int column = line.Cell(5), row = line.Cell(6);
+        return line.Ok() && line.Done(MoveRect(document, rect, column, row, error), error);
+    }
+    if (command == "sign") {
+        if (line.words.size() < 3) return line.Fail("usage: sign N LINE TEXT");
+        const int sign = line.Number(1, 1, SignCount, "the sign");
+        const int sign_line = line.Number(2, 1, SignLineCount, "the line");
+        return line.Ok() && line.Done(SetSignLine(document, sign, sign_line, line.RestAfter(3), error), error);
+    }
+    if (command == "difficulty") {
+        if (!line.Needs(1, 1, "difficulty D")) return false;
+        const int difficulty = line.Number(1, LowestDifficulty, HighestDifficulty, "the difficulty");
+        return line.Ok() && line.Done(SetDifficulty(document, difficulty, error), error);
+    }
+    if (command == "move-stage" || command == "copy-stage") {
+        if (!line.Needs(2, 2, "move-stage|copy-stage FROM TO")) return false;
+        const int from = line.StageNumber(1), to = line.StageNumber(2);
+        return line.Ok() && line.Done(command == "move-stage" ? MoveStage(document, from, to, error)
+                                                              : CopyStage(document, from, to, error),
+                                      error);
+    }
+    if (command == "resize") {
+        if (!line.Needs(2, 2, "resize ROOMS_ACROSS ROOMS_DOWN")) return false;
+        const int across = line.Number(1, 1, 10, "the rooms across"), down = line.Number(2, 1, 3, "the rooms down");
+        return line.Ok() && line.Done(ResizeRooms(document, across, down, error), error);
+    }
+    if (command == "undo" || command == "redo") {
+        if (!line.Needs(0, 0, "undo | redo")) return false;
+        return line.Done(command == "undo" ? Undo(document) : Redo(document), "nothing to " + command);
+    }
+    if (command == "save" || command == "force-save") return Save(run, line, command == "force-save");
+    if (command == "prove") return Prove(run, line);
+    if (command == "save-proof") return SaveProof(run, line);
+    if (command == "testplay" || command == "testplay-from")
+        return TestPlayCommand(run, line, command == "testplay-from");
+    if (command == "screenshot") {
+        const std::string path = line.RestAfter(1);
+        if (path.empty()) return line.Fail("usage: screenshot PATH");
+        return line.Done(SaveEditorScreenshot(document, path, error), error);
+    }
+    if (command == "expect-cell") return ExpectCell(run, line);
+    if (command == "proved") {
+        if (!line.Needs(0, 0, "proved")) return false;
+        std::printf("%s\n", IsProved(document, document.current) ? "proved" : "not-proved");
+        return true;
+    }
+    if (command == "problems" || command == "check") {
+        if (!line.Needs(0, 0, "problems | check")) return false;
+        ListProblems(run, command == "check");
+        return true;
+    }
+    return line.Fail("unknown command '" + command + "'");
 }
 
 } // namespace
@@ -297,15 +333,14 @@ int RunEditorScript(const std::string& script_path, const std::string& target) {
     while (std::getline(lines, text)) {
         ++run.line_number;
         if (!text.empty() && text.back() == '\r') text.pop_back();
-        const Line line = SplitLine(text);
+        Line line = SplitLine(text);
         if (line.words.empty() || line.words[0][0] == '#') continue;
-        try {
-            RunLine(run, line);
-        } catch (const ScriptError& failure) {
-            std::fprintf(stderr, "%s:%d: %s\n", script_path.c_str(), run.line_number, failure.message.c_str());
+        const bool ran = RunLine(run, line);
+        std::fflush(stdout);
+        if (!ran) {
+            std::fprintf(stderr, "%s:%d: %s\n", script_path.c_str(), run.line_number, line.error.c_str());
             return ScriptCannotRun;
         }
-        std::fflush(stdout);
     }
     return run.check_failed ? ScriptCheckFailed : ScriptDone;
 }
