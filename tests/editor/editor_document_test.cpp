@@ -203,6 +203,21 @@ TEST(EditorDocument, SaveCheckAgreesWithTheGamesLoader) {
     }
 }
 
+TEST(EditorDocument, SaveRefusalSkipsEmptySetStagesAndNamesWhatTextFilesCannotHold) {
+    EditorDocument set = SmallSet();
+    EXPECT_NE(SaveRefusal(set).find("stage 2: no start"), std::string::npos) << "a floor and no start";
+    std::string error;
+    SelectStage(set, 1, error);
+    FillRect(set, {0, 44, 59, 44}, Tile::Empty, error);
+    EXPECT_EQ(SaveRefusal(set), "") << "stage 2 is empty now, stages 3 to 30 always were";
+
+    EditorDocument stage = SmallBuiltInStage();
+    EXPECT_EQ(SaveRefusal(stage), "");
+    ASSERT_TRUE(SetSignLine(stage, 1, 2, "two words", error));
+    EXPECT_NE(SaveRefusal(stage).find("ASCII space"), std::string::npos);
+    ASSERT_TRUE(SetSignLine(set, 1, 2, "two words", error)) << "a set holds its texts in fields of their own";
+}
+
 TEST(EditorDocument, ProblemsNameTheirCells) {
     struct Case {
         const char* name;

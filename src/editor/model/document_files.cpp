@@ -169,6 +169,20 @@ std::string RefusalOfStage(const EditorDocument& document, int stage_index) {
     return "";
 }
 
+std::string SaveRefusal(const EditorDocument& document) {
+    const bool is_set = document.kind == DocumentKind::Set;
+    for (size_t s = 0; s < document.stages.size(); ++s) {
+        // An empty stage of a set is one not made yet; the set is still written.
+        if (is_set && IsEmptyStage(document.stages[s])) continue;
+        const std::string refusal = RefusalOfStage(document, static_cast<int>(s));
+        if (!refusal.empty())
+            return (is_set ? "stage " + std::to_string(s + 1) + ": " : std::string()) + refusal +
+                   "; the game would refuse it";
+    }
+    if (!is_set) return SignProblemForTextFiles(document.stages[0]);
+    return "";
+}
+
 bool SaveDocument(EditorDocument& document, const std::string& path, bool force, std::string& error) {
     EndStroke(document);
     const SaveFormat format = SaveFormatOfPath(path);
@@ -183,21 +197,10 @@ bool SaveDocument(EditorDocument& document, const std::string& path, bool force,
         return false;
     }
     if (!force) {
-        for (size_t s = 0; s < document.stages.size(); ++s) {
-            // An empty stage of a set is one not made yet; the set is still written.
-            if (is_set && IsEmptyStage(document.stages[s])) continue;
-            const std::string refusal = RefusalOfStage(document, static_cast<int>(s));
-            if (refusal.empty()) continue;
-            error = path + ": not saved: " + (is_set ? "stage " + std::to_string(s + 1) + ": " : "") + refusal +
-                    "; the game would refuse it";
+        const std::string refusal = SaveRefusal(document);
+        if (!refusal.empty()) {
+            error = path + ": not saved: " + refusal;
             return false;
-        }
-        if (!is_set) {
-            const std::string sign_problem = SignProblemForTextFiles(document.stages[0]);
-            if (!sign_problem.empty()) {
-                error = path + ": not saved: " + sign_problem;
-                return false;
-            }
         }
     }
     const bool same_format = (format == SaveFormat::Set && document.kind == DocumentKind::Set) ||

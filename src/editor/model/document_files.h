@@ -17,5 +17,9 @@ SaveFormat SaveFormatOfPath(const std::string& path);
 // for byte. On success the document's path becomes path.
 bool SaveDocument(EditorDocument& document, const std::string& path, bool force, std::string& error);
 
+// Why SaveDocument without `force` would not write the document (what the game
+// would refuse, or sign lines a text file cannot hold); empty when it would.
+std::string SaveRefusal(const EditorDocument& document);
+
 // The game's verdict on a stage as it would load it: empty when it plays.
 std::string RefusalOfStage(const EditorDocument& document, int stage_index);
