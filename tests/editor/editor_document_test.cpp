@@ -169,6 +169,11 @@ TEST(EditorDocument, AProofHoldsUntilTheStageChangesAndReturnsWithAnUndo) {
     EXPECT_FALSE(IsProved(d, 3));
     Undo(d);
     EXPECT_TRUE(IsProved(d, 3));
+    // A proof that ends after a new document was started proves nothing in it.
+    const long long old_revision = d.stages[10].revision; // an untouched stage
+    NewSet(d);
+    RecordProof(d, old_revision);
+    for (int s = 0; s < SetStageCount; ++s) EXPECT_FALSE(IsProved(d, s));
 }
 
 // The save check gives the game's verdict: compared with the solver's stage

@@ -140,6 +140,7 @@ bool OpenDocument(EditorDocument& document, const std::string& path, std::string
         error = path + ": not a stage set (.pnksd), a built-in stage (.fmf) or a stage source (.stage)";
         return false;
     }
+    opened.last_revision = document.last_revision; // see NewSet
     for (EditorStage& stage : opened.stages) {
         stage.revision = ++opened.last_revision;
         opened.opened_revisions.push_back(stage.revision);

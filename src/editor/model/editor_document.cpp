@@ -95,7 +95,10 @@ void ApplyStages(EditorDocument& document, int first, const std::vector<EditorSt
 } // namespace
 
 void NewSet(EditorDocument& document) {
+    // Revisions go on counting, so that a proof of the document before is never taken for one of this.
+    const long long last_revision = document.last_revision;
     document = EditorDocument{};
+    document.last_revision = last_revision;
     document.kind = DocumentKind::Set;
     document.stages.assign(SetStageCount, EditorStage{});
     for (EditorStage& stage : document.stages) stage.revision = NextRevision(document);
