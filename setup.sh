@@ -11,12 +11,12 @@ shift || true
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libfontconfig-dev fonts-ipafont-gothic libmp3lame-dev
+  libfontconfig-dev fonts-ipafont-gothic libmp3lame-dev libimgui-dev
   libgtest-dev libbenchmark-dev
 )
 if [ "$mode" = test ]; then
   packages+=(xvfb xauth openbox x11-utils clang libclang-rt-14-dev util-linux
-    desktop-file-utils appstream shared-mime-info dpkg-dev file)
+    desktop-file-utils appstream shared-mime-info dpkg-dev file xdotool)
 fi
 
 missing=()

@@ -171,11 +171,18 @@ struct MediaState {
     std::vector<std::FILE*> output_files; // handle = index + 1
     std::string base_dir;                 // cached, with trailing '/'
     std::string save_dir;                 // cached, with trailing '/'
+
+    // The stage editor's window (media/editor/)
+    bool editor_window_open = false;
+    std::vector<SDL_Texture*> canvases;     // handle = index + 1; null once destroyed
+    std::string composition;                // the input method's text being composed
+    std::vector<SDL_Event> deferred_events; // for the next frame
 };
 
 extern MediaState Media;
 
 // Helpers shared between the media source files.
+SDL_Renderer* CreateWindowRenderer();                // the graphics card's renderer, else SDL's software one
 bool DrawingOff();                                   // headless with no_draw
 bool CanDraw();                                      // a renderer exists and drawing is on
 void FinishDecodedLoads();                           // make textures of decoded images (game thread)

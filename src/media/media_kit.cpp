@@ -63,22 +63,6 @@ bool WithoutGraphicsDevice() {
 #endif
 }
 
-// The graphics card's renderer when there is one, else SDL's software renderer.
-// A renderer named in SDL_RENDER_DRIVER is taken as it is.
-SDL_Renderer* CreateWindowRenderer() {
-    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    bool chosen = asked && *asked;
-    if (!chosen && WithoutGraphicsDevice()) return CreateSoftwareRenderer();
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(Media.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (renderer && !chosen && DrawsOnTheCpu(renderer)) {
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
-    }
-    if (!renderer) renderer = CreateSoftwareRenderer();
-    return renderer;
-}
-
 // With the window the size of the back buffer there is no border to paint black.
 bool BackBufferCoversWindow() {
     int w = 0, h = 0;
@@ -154,6 +138,22 @@ void SaveScreenshot(const std::string& path) {
 }
 
 } // namespace
+
+// The graphics card's renderer when there is one, else SDL's software renderer.
+// A renderer named in SDL_RENDER_DRIVER is taken as it is.
+SDL_Renderer* CreateWindowRenderer() {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    bool chosen = asked && *asked;
+    if (!chosen && WithoutGraphicsDevice()) return CreateSoftwareRenderer();
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(Media.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer && !chosen && DrawsOnTheCpu(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (!renderer) renderer = CreateSoftwareRenderer();
+    return renderer;
+}
 
 bool DrawingOff() { return Media.config.headless && Media.config.no_draw; }
 

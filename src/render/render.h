@@ -2,8 +2,14 @@
 // Drawing only; PlayFrame (shell/play_frame.h) places each in its frame.
 #pragma once
 
+#include "core/tile_catalogue.h"
+
 void DrawStageBackground();
 void DrawTileMap();
+// The background picture of a background number (1..30), 0 for none.
+int StageBackgroundImage(int background_number);
+// A picture of the tile sheets for the cell whose top-left corner is (x, y).
+void DrawTilePicture(const TilePicture& picture, int x, int y);
 
 // The overlays, each drawn only while its state asks for it.
 void DrawDebris();

@@ -4,23 +4,19 @@
 #include "media/media.h"
 #include "render/render.h"
 
+int StageBackgroundImage(int background_number) {
+    const int n = background_number;
+    if (n >= 1 && n <= 6) return AssetCatalogue.Background01;
+    if (n >= 7 && n <= 12) return AssetCatalogue.Background02;
+    if (n >= 13 && n <= 18) return AssetCatalogue.Background03;
+    if (n >= 19 && n <= 24) return AssetCatalogue.Background04;
+    if (n >= 25 && n <= 30) return AssetCatalogue.Background05;
+    return 0;
+}
+
 void DrawStageBackground() {
-    const int n = BackgroundNumber;
-    int image;
-    if (n >= 1 && n <= 6) {
-        image = AssetCatalogue.Background01;
-    } else if (n >= 7 && n <= 12) {
-        image = AssetCatalogue.Background02;
-    } else if (n >= 13 && n <= 18) {
-        image = AssetCatalogue.Background03;
-    } else if (n >= 19 && n <= 24) {
-        image = AssetCatalogue.Background04;
-    } else if (n >= 25 && n <= 30) {
-        image = AssetCatalogue.Background05;
-    } else {
-        return;
-    }
-    DrawImage(0, 0, image, 0);
+    const int image = StageBackgroundImage(BackgroundNumber);
+    if (image != 0) DrawImage(0, 0, image, 0);
 }
 
 VisibleCells VisibleCellsOf(int columns, int rows, int origin_x, int origin_y) {
@@ -36,6 +32,13 @@ VisibleCells VisibleCellsOf(int columns, int rows, int origin_x, int origin_y) {
     return v;
 }
 
+void DrawTilePicture(const TilePicture& picture, int x, int y) {
+    if (picture.sheet == TileSheet::None) return;
+    const int image =
+        picture.sheet == TileSheet::MapParts ? AssetCatalogue.MapPartsSheet : AssetCatalogue.CountBalloonSheet;
+    DrawImageRegion(x, y - picture.lift, picture.src_x, picture.src_y, picture.width, picture.height, image, 1, 0);
+}
+
 void DrawTileMap() {
     const TileCode* grid = PlayGrid();
     if (!grid) return;
@@ -47,13 +50,8 @@ void DrawTileMap() {
     const VisibleCells v = VisibleCellsOf(columns, rows, ScreenOrigin.x, ScreenOrigin.y);
     for (int c = v.first_column; c < v.end_column; ++c) {
         for (int r = v.first_row; r < v.end_row; ++r) {
-            const TilePicture& picture = TileInfo(grid[c * StageMapRowsPerColumn + r]).picture;
-            if (picture.sheet == TileSheet::None) continue;
-            const int image =
-                picture.sheet == TileSheet::MapParts ? AssetCatalogue.MapPartsSheet : AssetCatalogue.CountBalloonSheet;
-            const int x = 32 * c + ScreenOrigin.x;
-            const int y = 32 * r + ScreenOrigin.y - picture.lift;
-            DrawImageRegion(x, y, picture.src_x, picture.src_y, picture.width, picture.height, image, 1, 0);
+            DrawTilePicture(TileInfo(grid[c * StageMapRowsPerColumn + r]).picture, 32 * c + ScreenOrigin.x,
+                            32 * r + ScreenOrigin.y);
         }
     }
 }

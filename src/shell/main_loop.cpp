@@ -29,14 +29,6 @@ int MakeFont(int size, int type, int edge) {
     return font;
 }
 
-void CreateFontSet() {
-    FontSet.Font20 = MakeFont(20, FontTypeEdge, DefaultEdge);
-    FontSet.Font48 = MakeFont(48, FontTypeSmoothEdge, 2);
-    FontSet.Font36 = MakeFont(36, FontTypeSmoothEdge, DefaultEdge);
-    FontSet.Font32 = MakeFont(32, FontTypeSmoothEdge, DefaultEdge);
-    FontSet.Font24 = MakeFont(24, FontTypeSmoothEdge, DefaultEdge);
-}
-
 void FollowFullScreen(int full_screen) { FullScreen = full_screen; }
 
 void AskForFullScreen() {
@@ -94,6 +86,14 @@ void SetInitialState() {
 }
 
 } // namespace
+
+void CreateFontSet() {
+    FontSet.Font20 = MakeFont(20, FontTypeEdge, DefaultEdge);
+    FontSet.Font48 = MakeFont(48, FontTypeSmoothEdge, 2);
+    FontSet.Font36 = MakeFont(36, FontTypeSmoothEdge, DefaultEdge);
+    FontSet.Font32 = MakeFont(32, FontTypeSmoothEdge, DefaultEdge);
+    FontSet.Font24 = MakeFont(24, FontTypeSmoothEdge, DefaultEdge);
+}
 
 // The stage start of scenes 31 (built-in), 51 (custom) and 101 (next stage).
 void StartStageScene(int scene) {

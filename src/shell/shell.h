@@ -15,6 +15,9 @@ void StartStageScene(int scene);
 // One frame of play, in the game's fixed order.
 void PlayFrame();
 
+// The game's fonts, made once at start-up (the stage editor makes them too).
+void CreateFontSet();
+
 // Assets and the loading screen.
 void LoadImages();
 void LoadSounds();
