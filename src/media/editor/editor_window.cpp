@@ -65,8 +65,15 @@ bool StartWindow(const EditorWindowConfig& config, std::string& error) {
         return false;
     }
     Media.sdl_started = true;
-    Media.window = SDL_CreateWindow(config.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    config.width, config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    // As large as asked, but within the desktop.
+    int width = config.width, height = config.height;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        width = std::min(width, desktop.w * 9 / 10);
+        height = std::min(height, desktop.h * 9 / 10);
+    }
+    Media.window = SDL_CreateWindow(config.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                    height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!Media.window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
@@ -171,6 +178,16 @@ bool EditorWindowOpen() { return Media.editor_window_open; }
 namespace {
 void HandleEvent(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+        // The modifiers as they were at this key, not as they are now: a Ctrl
+        // released after the key, among the same frame's events, still counts.
+        ImGuiIO& io = ImGui::GetIO();
+        const Uint16 mod = event.key.keysym.mod;
+        io.KeyCtrl = (mod & KMOD_CTRL) != 0;
+        io.KeyShift = (mod & KMOD_SHIFT) != 0;
+        io.KeyAlt = (mod & KMOD_ALT) != 0;
+        io.KeySuper = (mod & KMOD_GUI) != 0;
+    }
     if (event.type == SDL_QUIT) Media.window_closed = true;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) Media.window_closed = true;
     if (event.type == SDL_TEXTEDITING) Media.composition = event.edit.text;
@@ -189,17 +206,18 @@ bool WaitForEditorEvents(int timeout_ms) {
         events.push_back(event);
     }
     while (SDL_PollEvent(&event)) events.push_back(event);
-    // ImGui sees only whether a key is down when its frame starts: a key
-    // pressed and released between two frames would never be seen pressed, so
-    // its release waits for the next frame.
-    std::vector<SDL_Scancode> pressed;
+    // ImGui sees only which keys are down when its frame starts: a key pressed
+    // and released between two frames would never be seen pressed, so once a
+    // key went down every release waits for the next frame (Ctrl+S may come
+    // as Ctrl down, S down, Ctrl up, S up).
+    bool pressed = false;
     for (size_t k = 0; k < events.size(); ++k) {
         const SDL_Event& e = events[k];
-        if (e.type == SDL_KEYUP && std::find(pressed.begin(), pressed.end(), e.key.keysym.scancode) != pressed.end()) {
+        if (e.type == SDL_KEYUP && pressed) {
             Media.deferred_events.assign(events.begin() + long(k), events.end());
             break;
         }
-        if (e.type == SDL_KEYDOWN) pressed.push_back(e.key.keysym.scancode);
+        if (e.type == SDL_KEYDOWN) pressed = true;
         HandleEvent(e);
     }
     return true;
@@ -287,12 +305,8 @@ int EditorKeyIndex(EditorKey key) {
         return SDL_SCANCODE_N;
     case EditorKey::O:
         return SDL_SCANCODE_O;
-    case EditorKey::Home:
-        return SDL_SCANCODE_HOME;
-    case EditorKey::PageUp:
-        return SDL_SCANCODE_PAGEUP;
-    case EditorKey::PageDown:
-        return SDL_SCANCODE_PAGEDOWN;
+    case EditorKey::Q:
+        return SDL_SCANCODE_Q;
     }
     return SDL_SCANCODE_UNKNOWN;
 }

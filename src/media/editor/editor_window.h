@@ -10,7 +10,7 @@
 
 struct EditorWindowConfig {
     bool headless = false; // an offscreen picture of the given size, no events
-    int width = 1280;
+    int width = 1280;      // a window is made smaller when the desktop is
     int height = 800;
     std::string caption;
     float font_size = 18.0f;
@@ -43,7 +43,7 @@ bool SaveEditorFrame(const std::string& png_path, std::string& error);
 const std::string& EditorComposition();
 
 // Keys the panels ask about beyond ImGui's own (ImGui::IsKeyPressed takes these values).
-enum class EditorKey : int { F5, Escape, Delete, Z, Y, C, X, V, S, N, O, Home, PageUp, PageDown };
+enum class EditorKey : int { F5, Escape, Delete, Z, Y, C, X, V, S, N, O, Q };
 int EditorKeyIndex(EditorKey key);
 // The game's keys (media.h's KeyCode values) held now, for test play in the window.
 std::vector<int> HeldGameKeys();
