@@ -107,10 +107,12 @@ TEST(EditorScript, APaintedStageIsProvedAndTheGameClearsItWithTheProof) {
                                    dir.file("proof.keys") +
                                    "\n"
                                    "testplay " +
-                                   dir.file("proof.keys") + " 3000 cleared\n",
+                                   dir.file("proof.keys") + " 3000 cleared\n" + "stage 5\npaint 1 1 S\nstages\n",
                                dir);
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, 8), "cleared ") << run.out;
+    EXPECT_NE(run.out.find("\n3 1 not-proved empty\n4 2 proved ok\n5 1 not-proved refused: no goal"), std::string::npos)
+        << run.out;
 
     e2e::GameDir game;
     const auto played = e2e::RunGame({"--headless", "--no-draw", "--base-dir", game.path(), "--stage-set",

@@ -94,7 +94,7 @@ const EditorStage& EditedStage(const EditorDocument& document);
 int SignTextLimit(const EditorDocument& document); // in UTF-16 units
 bool SelectStage(EditorDocument& document, int stage_index, std::string& error);
 
-// ---- Edits: each is one undo step; false (nothing changed) with the reason ----
+// ---- Edits: each is one undo step (none when nothing changes); false with the reason ----
 bool PaintCell(EditorDocument& document, int column, int row, TileCode code, std::string& error);
 // A stroke gathers the paints between its begin and end into one undo step.
 void BeginStroke(EditorDocument& document);

@@ -1,6 +1,7 @@
 // The editor's headless script: each line one command of the document model.
 #include "editor/script/editor_script.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -207,6 +208,22 @@ void ListProblems(ScriptRun& run, bool as_check) {
     if (as_check) Check(run, refused == 0, "the game would refuse the stage");
 }
 
+// One line a stage: its number, difficulty, whether it is proved, and
+// whether the game takes it.
+void ListStages(const ScriptRun& run) {
+    const EditorDocument& document = run.document;
+    for (int s = 0; s < static_cast<int>(document.stages.size()); ++s) {
+        const EditorStage& stage = document.stages[static_cast<size_t>(s)];
+        const bool empty =
+            std::all_of(stage.cells.begin(), stage.cells.end(), [](TileCode v) { return v == Tile::Empty; });
+        const std::string refusal = RefusalOfStage(document, s);
+        std::printf("%d %d %s %s\n", s + 1, stage.difficulty, IsProved(document, s) ? "proved" : "not-proved",
+                    empty             ? "empty"
+                    : refusal.empty() ? "ok"
+                                      : ("refused: " + refusal).c_str());
+    }
+}
+
 // Runs one line; false (with line.error) when it cannot be run.
 bool RunLine(ScriptRun& run, Line& line) {
     EditorDocument& document = run.document;
@@ -297,6 +314,11 @@ bool RunLine(ScriptRun& run, Line& line) {
     if (command == "proved") {
         if (!line.Needs(0, 0, "proved")) return false;
         std::printf("%s\n", IsProved(document, document.current) ? "proved" : "not-proved");
+        return true;
+    }
+    if (command == "stages") {
+        if (!line.Needs(0, 0, "stages")) return false;
+        ListStages(run);
         return true;
     }
     if (command == "problems" || command == "check") {
