@@ -110,8 +110,8 @@ TEST(EditorScreenshot, ShowsTheMapWithTheGamesPictures) {
     SDL_Surface* after = LoadArgb(dir.file("after.png"));
     SDL_Surface* sheet = LoadArgb(e2e::GameBinDir() + "/Data/テクスチャ/マップパーツ.png");
     ASSERT_TRUE(before && after && sheet);
-    EXPECT_EQ(before->w, 1280);
-    EXPECT_EQ(before->h, 800);
+    EXPECT_EQ(before->w, 1600);
+    EXPECT_EQ(before->h, 900);
     const int blocks_before = CountTile(before, sheet, 0, 0);
     EXPECT_GT(blocks_before, 10) << "the sample stage's walls are in view";
     EXPECT_EQ(CountTile(after, sheet, 0, 0), blocks_before + 1);

@@ -121,6 +121,8 @@ bool WriteManual(const BuildPaths& paths, const PictureSet& set) {
     const std::regex image(R"re(src="説明書画像/([^"]+)")re");
     for (auto it = std::sregex_iterator(html.begin(), html.end(), image); it != std::sregex_iterator(); ++it) {
         const std::string name = (*it)[1];
+        // The stage editor draws its own pictures (data/editor/manual_pictures.txt).
+        if (name.rfind("editor_", 0) == 0) continue;
         if (!set.manual.count(name)) {
             std::fprintf(stderr, "databuild: the manual shows 説明書画像/%s, which is not made\n", name.c_str());
             ok = false;

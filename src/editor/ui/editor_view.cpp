@@ -401,6 +401,8 @@ bool SaveEditorScreenshot(const EditorDocument& document, const std::string& png
     }
     EditorWindowConfig config;
     config.headless = true;
+    config.width = 1600;
+    config.height = 900;
     config.caption = WindowCaption(document);
     if (!OpenEditorWindow(config, error)) return false;
     EditorDocument shown = document;
