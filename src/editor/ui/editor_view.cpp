@@ -42,6 +42,18 @@ void ForgetViewOfDocument(EditorUi& ui) {
     std::fill(ui.thumbnails.drawn.begin(), ui.thumbnails.drawn.end(), -1);
 }
 
+// The stages' refused problems as the problems panel words them, then the model's own reason.
+std::string RefusalInJapanese(const EditorDocument& document, const std::string& reason) {
+    std::string text;
+    for (int k = 0; k < int(document.stages.size()); ++k)
+        for (const StageProblem& problem : FindStageProblems(document, k))
+            if (problem.level == ProblemLevel::Refused) {
+                if (document.stages.size() > 1) text += "ステージ " + std::to_string(k + 1) + ": ";
+                text += problem.message + "\n";
+            }
+    return text + "（" + reason + "）";
+}
+
 void OpenDialog(EditorUi& ui, PathDialog dialog, const std::string& path) {
     ui.dialog = dialog;
     ui.dialog_opened = false;
@@ -134,7 +146,7 @@ void SaveTo(EditorUi& ui, EditorDocument& document, const std::string& path, boo
     // A file the game would refuse is written only once the author has read why.
     const std::string refusal = force ? std::string() : SaveRefusal(document);
     if (!refusal.empty()) {
-        ui.refusal = refusal;
+        ui.refusal = RefusalInJapanese(document, refusal);
         ui.refused_path = path;
         return;
     }
