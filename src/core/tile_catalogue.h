@@ -163,6 +163,8 @@ constexpr TilePicture MapPartsPicture(int src_x, int src_y) { return {TileSheet:
 constexpr TilePicture SpikePicture(int direction) { return MapPartsPicture(32 * (direction + 1), 0); }
 // Moving hazards and bouncers share one picture.
 constexpr TilePicture HazardPicture = MapPartsPicture(256, 0);
+// A piece of a broken block, drawn by the debris overlay.
+constexpr TilePicture DebrisPicture = {TileSheet::MapParts, 96, 32, 12, 12, 0};
 
 // Fixed-size UTF-8 text, built at compile time.
 template <int Size>

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/tile_catalogue.h"
 #include "core/utf16.h"
 #include "media/media.h"
 #include "render/render.h"
@@ -13,8 +14,9 @@ void DrawDebris() {
     for (const DebrisSlot& slot : DebrisTable) {
         if (slot.active != 1) continue;
         for (const DebrisPiece& piece : slot.pieces)
-            DrawImageRegion(static_cast<int>(piece.x) + ScreenOrigin.x, static_cast<int>(piece.y) + ScreenOrigin.y, 96,
-                            32, 12, 12, AssetCatalogue.MapPartsSheet, 1, 0);
+            DrawImageRegion(static_cast<int>(piece.x) + ScreenOrigin.x, static_cast<int>(piece.y) + ScreenOrigin.y,
+                            DebrisPicture.src_x, DebrisPicture.src_y, DebrisPicture.width, DebrisPicture.height,
+                            AssetCatalogue.MapPartsSheet, 1, 0);
     }
 }
 

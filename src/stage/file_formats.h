@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/game_state.h"
@@ -103,3 +104,7 @@ struct StageSetFile {
 };
 // A short file is refused whole rather than read in part; bytes past the set are ignored.
 StageFault ParseStageSet(const uint8_t* bytes, size_t size, StageSetFile& out);
+// Whether bytes claim to be a stage set, usable or not: they start with its magic.
+inline bool StartsAsStageSet(const uint8_t* bytes, size_t size) {
+    return size >= 4 && std::memcmp(bytes, StageSetMagic, 4) == 0;
+}

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // installs every stage, then readied as a start and as a retry.
     const int s = static_cast<int>(size % SetStageCount);
     InstallSetStage(Set, s);
-    for (int k = 0; k < SetMapCells; ++k) FUZZ_CHECK(SetPristineMaps[s][k] < 90 || SetPristineMaps[s][k] > 95);
+    for (int k = 0; k < SetMapCells; ++k) FUZZ_CHECK(!TileInfo(SetPristineMaps[s][k]).dropped_from_sets);
     StageCursor = s;
     DeathState = 0;
     const StageFault start = PrepareCustomStage();

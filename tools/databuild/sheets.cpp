@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "art.h"
+#include "core/tile_catalogue.h"
 
 namespace {
 
@@ -354,28 +355,31 @@ Canvas MakeGirlSheet() {
     return sheet;
 }
 
+// Every picture goes where the tile catalogue says the game cuts it from.
 Canvas MakeMapPartsSheet() {
     Canvas sheet(512, 64);
-    DrawBrickBlock(sheet, 0, 0);
+    auto place = [&sheet](const TilePicture& at, const Canvas& picture) { Blit(sheet, picture, at.src_x, at.src_y); };
+    auto at = [](TileCode code) { return TileInfo(code).picture; };
+    DrawBrickBlock(sheet, at(Tile::Block).src_x, at(Tile::Block).src_y);
     const Canvas up = SpikeUp();
     const Canvas right = Rotate90(up, 1);
-    Blit(sheet, MirrorX(right), 32, 0);
-    Blit(sheet, right, 64, 0);
-    Blit(sheet, up, 96, 0);
-    Blit(sheet, FlipY(up), 128, 0);
-    DrawGoalFlag(sheet, 160, 0);
-    DrawQuestionBlock(sheet, 192, 0);
-    DrawUsedBlock(sheet, 224, 0);
-    Blit(sheet, SpikedBall(32), 256, 0);
-    DrawSign(sheet, 288, 0);
+    place(at(Tile::FixedSpike(SpikeDirection::Left)), MirrorX(right));
+    place(at(Tile::FixedSpike(SpikeDirection::Right)), right);
+    place(at(Tile::FixedSpike(SpikeDirection::Up)), up);
+    place(at(Tile::FixedSpike(SpikeDirection::Down)), FlipY(up));
+    DrawGoalFlag(sheet, at(Tile::Goal).src_x, at(Tile::Goal).src_y);
+    DrawQuestionBlock(sheet, at(Tile::QuestionBlock(0)).src_x, at(Tile::QuestionBlock(0)).src_y);
+    DrawUsedBlock(sheet, at(Tile::UsedQuestionBlock(0)).src_x, at(Tile::UsedQuestionBlock(0)).src_y);
+    place(HazardPicture, SpikedBall(32));
+    DrawSign(sheet, at(Tile::Signs.At(0)).src_x, at(Tile::Signs.At(0)).src_y);
     for (int k = 0; k < 3; ++k) {
-        DrawLock(sheet, 320 + 32 * k, 0, kKeyHues[k]);
-        DrawKey(sheet, 416 + 32 * k, 0, kKeyHues[k]);
+        DrawLock(sheet, at(Tile::Locks.At(k)).src_x, at(Tile::Locks.At(k)).src_y, kKeyHues[k]);
+        DrawKey(sheet, at(Tile::Keys.At(k)).src_x, at(Tile::Keys.At(k)).src_y, kKeyHues[k]);
     }
-    DrawBalloonBlock(sheet, 0, 32);
-    DrawBreakableBlock(sheet, 32, 32);
-    DrawIceBlock(sheet, 64, 32);
-    Blit(sheet, Sprites["debris"], 96, 32);
+    DrawBalloonBlock(sheet, at(Tile::BalloonBlocks.At(0)).src_x, at(Tile::BalloonBlocks.At(0)).src_y);
+    DrawBreakableBlock(sheet, at(Tile::BreakableBlock).src_x, at(Tile::BreakableBlock).src_y);
+    DrawIceBlock(sheet, at(Tile::Ice).src_x, at(Tile::Ice).src_y);
+    place(DebrisPicture, Sprites["debris"]);
     return sheet;
 }
 

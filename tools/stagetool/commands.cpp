@@ -118,7 +118,7 @@ int Dump(const std::string& path, const std::string& out) {
     std::vector<uint8_t> bytes;
     if (!ReadBinaryFile(path, bytes)) return Fail(ExitCannotRead, path + ": cannot be read");
     std::string error;
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "PNKS", 4) == 0) {
+    if (StartsAsStageSet(bytes.data(), bytes.size())) {
         SetSource set;
         if (!ReadSetFile(bytes, set, error)) return Fail(ExitRefused, path + ": " + error);
         if (out.empty()) {
@@ -157,7 +157,7 @@ int CheckFile(const std::string& path) {
         return 1;
     }
     std::string detail, error;
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "PNKS", 4) == 0) {
+    if (StartsAsStageSet(bytes.data(), bytes.size())) {
         const StageFault fault = ReadStageSetBytes(bytes.data(), bytes.size());
         if (fault != StageFault::None) {
             std::printf("%s: %s\n", path.c_str(), Verdict(fault).c_str());

@@ -63,8 +63,11 @@ bool AllDigits(const std::string& s) {
     return true;
 }
 
-bool StartsWith(const std::vector<uint8_t>& bytes, const char* magic) {
-    return bytes.size() >= 4 && std::memcmp(bytes.data(), magic, 4) == 0;
+// A file the map reader takes for a map, usable or not (what is wrong with it
+// is told when the solver reads it).
+bool ReadsAsMap(const std::vector<uint8_t>& bytes) {
+    MapFile map;
+    return ParseMapFile(bytes.data(), bytes.size(), map) != StageFault::BadMagic;
 }
 
 // Checks a set stage as CustomStageSetAccess(1) would, without its failure box.
@@ -98,7 +101,7 @@ bool ReadTarget(const std::string& target_text, bool whole_set, Target& target, 
         error = path + ": cannot be read";
         return false;
     }
-    if (StartsWith(bytes, "PNKS") || target.custom_stage != 0) {
+    if (StartsAsStageSet(bytes.data(), bytes.size()) || target.custom_stage != 0) {
         target.is_set = true;
         std::error_code code;
         target.set_path = fs::absolute(path, code).string();
@@ -122,7 +125,7 @@ bool ReadTarget(const std::string& target_text, bool whole_set, Target& target, 
         }
         return true;
     }
-    if (StartsWith(bytes, "FMF_")) {
+    if (ReadsAsMap(bytes)) {
         target.map = bytes;
         ReadBinaryFile(fs::path(path).replace_extension(".txt").string(), target.texts);
     } else {
