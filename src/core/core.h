@@ -3,9 +3,11 @@
 // core/game_state.h.
 #pragma once
 
+#include "core/game_state.h"
+
 // Sound cues: an effect or a music track of AssetCatalogue, played when the
 // options allow it.
-void PlaySoundEffect(int cue);
+void PlaySoundEffect(SoundCue cue);
 void PlayMusic(int track);
 
 // The game's one source of random numbers: uniform 0..n (0 for n <= 0).
@@ -19,8 +21,9 @@ bool KeyPressed(int key, int latch);
 void BeginFrame(); // ClearScreen, then the frame-rate measuring step
 void EndFrame();   // FlipScreen, then the pacing sleep
 
-// Save file: 0 read, 1 write; other modes do nothing.
-void SaveFileAccess(int mode);
+// Save file: read or write; any other value does nothing.
+enum class SaveFileMode : int { Read = 0, Write = 1 };
+void SaveFileAccess(SaveFileMode mode);
 
 // A fatal error: optionally leave full screen, show the message in an error
 // box, end the kit and the process with exit code -1.

@@ -47,7 +47,7 @@ enum SceneValue : int {
 enum OptionIndex : int { OptionMusic = 0, OptionSoundEffects = 1, OptionFrameRate = 2, OptionBlood = 3 };
 
 // Sound effects and music tracks (indexes into AssetCatalogue).
-enum SoundCue : int {
+enum class SoundCue : int {
     CursorMove = 0,
     CursorConfirm = 1,
     Jump = 2,
@@ -57,8 +57,8 @@ enum SoundCue : int {
     BlockBreak = 6,
     GameOver = 7,
     StageClear = 8,
-    SoundEffectCount = 9,
 };
+constexpr int SoundEffectCount = 9;
 enum MusicTrack : int { TitleMusic = 0, GameMusic = 1, CreditsMusic = 2, MusicTrackCount = 3 };
 
 // Key latches (edge-triggered keys of menus and overlays).
@@ -158,9 +158,17 @@ struct CustomStageSetData {
 
 // ----------------------------------------------------------------- play ----
 
-enum PlayerModeValue : int { Normal = 0, Balloon = 1, BalloonBurst = 2 };
+// DeathState: alive; dead with the game-over picture shown; restarting (the
+// retry's stage reload; a stage start loads with DeathAlive).
+enum DeathStateValue : int { DeathAlive = 0, DeathGameOverShown = 1, DeathRestarting = 2 };
+// ClearState: playing; the goal touched in this frame; the clear picture shown.
+enum ClearStateValue : int { ClearPlaying = 0, ClearGoalTouched = 1, ClearPictureShown = 2 };
+// BloodState: no spray; the spray to be thrown this frame; the spray running.
+enum BloodStateValue : int { BloodNone = 0, BloodToThrow = 1, BloodRunning = 2 };
+
+enum class PlayerMode : int { Normal = 0, Balloon = 1, BalloonBurst = 2 };
 enum RoomScrollValue : int { ScrollNone = 0, ScrollRight = 1, ScrollLeft = 2, ScrollDown = 3, ScrollUp = 4 };
-enum TrapStateValue : int { Armed = 0, Flying = 1, Stuck = 2, Moving = 3, Stopped = 4, Bouncing = 5 };
+enum class TrapState : int { Armed = 0, Flying = 1, Stuck = 2, Moving = 3, Stopped = 4, Bouncing = 5 };
 
 constexpr int TrapCapacity = 256;
 constexpr int DebrisSlotCount = 256;
@@ -170,7 +178,7 @@ constexpr int RespawnSpotCount = 6;
 struct PlayerRecord {
     float x = 0, y = 0, vx = 0, vy = 0;
     int airborne = 0;
-    int mode = Normal;
+    PlayerMode mode = PlayerMode::Normal;
     int on_ice = 0;
     int facing = 0;
     int jump_held = 0;
@@ -183,7 +191,7 @@ struct PlayerRecord {
 
 struct TrapTableRecord {
     int count = 0;
-    int state[TrapCapacity] = {};
+    TrapState state[TrapCapacity] = {};
     int kind[TrapCapacity] = {};
     int direction[TrapCapacity] = {};
     float x[TrapCapacity] = {};

@@ -94,7 +94,7 @@ bool ParseSaveFile(const uint8_t* bytes, size_t size, SaveFileContents& out) {
     return true;
 }
 
-void SaveFileAccess(int mode) {
-    if (mode == 0) ReadSaveFile();
-    if (mode == 1) WriteSaveFile();
+void SaveFileAccess(SaveFileMode mode) {
+    if (mode == SaveFileMode::Read) ReadSaveFile();
+    if (mode == SaveFileMode::Write) WriteSaveFile();
 }

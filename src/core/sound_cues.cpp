@@ -10,9 +10,10 @@ constexpr int PlayLooped = 3;
 
 } // namespace
 
-void PlaySoundEffect(int cue) {
-    if (cue < 0 || cue >= SoundEffectCount) return;
-    if (Options[OptionSoundEffects] == 1) PlaySound(AssetCatalogue.Effects[cue], PlayOnceInBackground, 1);
+void PlaySoundEffect(SoundCue cue) {
+    const int effect = static_cast<int>(cue);
+    if (effect < 0 || effect >= SoundEffectCount) return;
+    if (Options[OptionSoundEffects] == 1) PlaySound(AssetCatalogue.Effects[effect], PlayOnceInBackground, 1);
 }
 
 void PlayMusic(int track) {

@@ -155,11 +155,11 @@ void DrawChooser(const fs::path& folder, int type, const std::vector<ChooserEntr
     const int font = FontSet.Font20;
 
     // The dimmed screen and the chooser's panel.
-    SetBlendMode(1, 160);
+    SetBlendMode(BlendMode::Alpha, 160);
     DrawRectangle(0, 0, 640, 480, ColorOf(0, 0, 0), 1);
-    SetBlendMode(1, 220);
+    SetBlendMode(BlendMode::Alpha, 220);
     DrawRectangle(16, 12, 624, 468, ColorOf(16, 24, 48), 1);
-    SetBlendMode(0, 255);
+    SetBlendMode(BlendMode::Opaque, 255);
     DrawRectangle(16, 12, 624, 468, highlight, 0);
 
     const int title_width = TextWidth(ChooserTitle, static_cast<int>(std::strlen(ChooserTitle)), FontSet.Font24);

@@ -33,11 +33,11 @@ void StepFrontEnd() {
 
 void MoveMenuCursor() {
     if (KeyPressed(KeyUp, LatchUp)) {
-        PlaySoundEffect(CursorMove);
+        PlaySoundEffect(SoundCue::CursorMove);
         MenuCursor -= 1;
     }
     if (KeyPressed(KeyDown, LatchDown)) {
-        PlaySoundEffect(CursorMove);
+        PlaySoundEffect(SoundCue::CursorMove);
         MenuCursor += 1;
     }
     if (MenuCursor < 0) MenuCursor = 0;

@@ -47,13 +47,13 @@ void StepMainMenu() {
     if (!KeyPressed(KeyEnter, LatchEnter)) return;
     switch (MenuCursor) {
     case 0:
-        PlaySoundEffect(CursorConfirm);
+        PlaySoundEffect(SoundCue::CursorConfirm);
         SceneState = StageSelect;
         StageCursor = 0;
         CustomSetActive = 0;
         break;
     case 1:
-        PlaySoundEffect(CursorConfirm);
+        PlaySoundEffect(SoundCue::CursorConfirm);
         if (OpenStageSet() == 0) {
             CustomSetActive = 1;
             SceneState = CustomSelect;
@@ -63,11 +63,11 @@ void StepMainMenu() {
         StageCursor = 0;
         break;
     case 2:
-        PlaySoundEffect(CursorConfirm);
+        PlaySoundEffect(SoundCue::CursorConfirm);
         OpenDocument(ManualDocument); // "あそびかた": the manual beside the program
         break;
     case 3:
-        PlaySoundEffect(CursorConfirm);
+        PlaySoundEffect(SoundCue::CursorConfirm);
         SceneState = OptionsScreen;
         MenuCursor = 0;
         break;

@@ -58,26 +58,26 @@ void StepOptionsScreen() {
         } else if (Options[OptionMusic] == 1) {
             PlayMusic(TitleMusic);
         }
-        PlaySoundEffect(CursorConfirm);
+        PlaySoundEffect(SoundCue::CursorConfirm);
         break;
     case 1:
         Options[OptionSoundEffects] ^= 1;
         // Switching sound effects off is silent; switching them on confirms.
-        if (Options[OptionSoundEffects] == 1) PlaySoundEffect(CursorConfirm);
+        if (Options[OptionSoundEffects] == 1) PlaySoundEffect(SoundCue::CursorConfirm);
         break;
     case 2:
         Options[OptionFrameRate] ^= 1;
-        PlaySoundEffect(CursorConfirm);
+        PlaySoundEffect(SoundCue::CursorConfirm);
         break;
     case 3:
         Options[OptionBlood] ^= 1;
-        PlaySoundEffect(CursorConfirm);
+        PlaySoundEffect(SoundCue::CursorConfirm);
         break;
     case 4:
         SceneState = MainMenu;
         MenuCursor = 3;
-        SaveFileAccess(1);
-        PlaySoundEffect(CursorConfirm);
+        SaveFileAccess(SaveFileMode::Write);
+        PlaySoundEffect(SoundCue::CursorConfirm);
         break;
     }
 }

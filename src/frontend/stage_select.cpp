@@ -16,19 +16,19 @@ int CellY(int index) { return 150 + 40 * (index / 6); }
 // Left, Right, Up and Down, in that order; two keys in one frame both count.
 void MoveStageCursor() {
     if (KeyPressed(KeyLeft, LatchLeft)) {
-        PlaySoundEffect(CursorMove);
+        PlaySoundEffect(SoundCue::CursorMove);
         StageCursor -= 1;
     }
     if (KeyPressed(KeyRight, LatchRight)) {
-        PlaySoundEffect(CursorMove);
+        PlaySoundEffect(SoundCue::CursorMove);
         StageCursor += 1;
     }
     if (KeyPressed(KeyUp, LatchUp)) {
-        PlaySoundEffect(CursorMove);
+        PlaySoundEffect(SoundCue::CursorMove);
         StageCursor -= 6;
     }
     if (KeyPressed(KeyDown, LatchDown)) {
-        PlaySoundEffect(CursorMove);
+        PlaySoundEffect(SoundCue::CursorMove);
         StageCursor += 6;
     }
 }
@@ -65,7 +65,7 @@ void StepStageSelect() {
     if (FadeActive == 0) {
         MoveStageCursor();
         if (KeyPressed(KeyEnter, LatchEnter) && FrontEnd.LockedNoticeFlag == 0) {
-            PlaySoundEffect(CursorConfirm);
+            PlaySoundEffect(SoundCue::CursorConfirm);
             // The cursor is not wrapped yet when a move and Enter come in the
             // same frame; a place off the grid is no stage at all.
             const int flag = CursorOnGrid() ? StageOpenFlags[StageCursor] : -1;
@@ -78,7 +78,7 @@ void StepStageSelect() {
             }
         }
         if (KeyPressed(KeyX, LatchX)) {
-            PlaySoundEffect(CursorConfirm);
+            PlaySoundEffect(SoundCue::CursorConfirm);
             SceneState = MainMenu;
         }
     }
@@ -102,12 +102,12 @@ void StepCustomSelect() {
     if (FadeActive == 0) {
         MoveStageCursor();
         if (KeyPressed(KeyEnter, LatchEnter)) {
-            PlaySoundEffect(CursorConfirm);
+            PlaySoundEffect(SoundCue::CursorConfirm);
             BackgroundNumber = RandomUpTo(29) + 1;
             SceneState = StartCustomStage;
         }
         if (KeyPressed(KeyX, LatchX)) {
-            PlaySoundEffect(CursorConfirm);
+            PlaySoundEffect(SoundCue::CursorConfirm);
             SceneState = MainMenu;
         }
     }

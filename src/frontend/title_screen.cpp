@@ -92,7 +92,7 @@ void StepTitleScreen() {
     // The latch follows Enter during a fade too, so a key held through the
     // fade-in must be pressed again.
     if (KeyPressed(KeyEnter, LatchEnter) && FadeActive == 0) {
-        PlaySoundEffect(CursorConfirm);
+        PlaySoundEffect(SoundCue::CursorConfirm);
         SceneState = MainMenu;
     }
     DrawTitleAnimation();

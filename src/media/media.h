@@ -102,7 +102,8 @@ unsigned ColorOf(int r, int g, int b);
 void DrawImage(int x, int y, int image, int transparent);
 void DrawImageRegion(int x, int y, int src_x, int src_y, int w, int h, int image, int transparent, int mirrored);
 void DrawRectangle(int x1, int y1, int x2, int y2, unsigned colour, int filled);
-void SetBlendMode(int mode, int opacity); // 0 opaque; 1 alpha with opacity clamped to 0..255
+enum class BlendMode : int { Opaque = 0, Alpha = 1 };
+void SetBlendMode(BlendMode mode, int opacity); // Alpha: opacity clamped to 0..255
 
 // ---- Fonts and text (texts are UTF-8) ----
 int CreateFont(const char* face_utf8, int size, int thickness, int type, int charset, int edge_size, int italic);

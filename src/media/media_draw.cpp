@@ -33,7 +33,7 @@ SDL_Texture* OpaqueTexture(ImageSlot& slot) {
 }
 
 void DrawTexture(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst, bool use_alpha, bool mirrored) {
-    bool blended = Media.blend_mode == 1;
+    bool blended = Media.blend_mode == BlendMode::Alpha;
     SDL_SetTextureBlendMode(texture, (use_alpha || blended) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(texture, Uint8(blended ? Media.blend_opacity : 255));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -105,7 +105,7 @@ void DrawRectangle(int x1, int y1, int x2, int y2, unsigned colour, int filled) 
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     if (x2 == x1 || y2 == y1) return;
-    bool blended = Media.blend_mode == 1;
+    bool blended = Media.blend_mode == BlendMode::Alpha;
     SDL_SetRenderDrawBlendMode(Media.renderer, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(Media.renderer, Uint8(colour >> 16), Uint8(colour >> 8), Uint8(colour),
                            Uint8(blended ? Media.blend_opacity : 255));
@@ -117,7 +117,7 @@ void DrawRectangle(int x1, int y1, int x2, int y2, unsigned colour, int filled) 
     }
 }
 
-void SetBlendMode(int mode, int opacity) {
-    Media.blend_mode = mode == 1 ? 1 : 0;
+void SetBlendMode(BlendMode mode, int opacity) {
+    Media.blend_mode = mode == BlendMode::Alpha ? BlendMode::Alpha : BlendMode::Opaque;
     Media.blend_opacity = opacity < 0 ? 0 : opacity > 255 ? 255 : opacity;
 }

@@ -114,7 +114,7 @@ struct MediaState {
     SDL_Surface* offscreen = nullptr; // the 640x480 back buffer (headless)
 
     // Drawing
-    int blend_mode = 0;
+    BlendMode blend_mode = BlendMode::Opaque;
     int blend_opacity = 255;
 
     // Time and randomness

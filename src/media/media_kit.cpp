@@ -220,7 +220,7 @@ int InitKit() {
     Media.presented = 0;
     Media.virtual_ms = 0;
     Media.keys_sampled_this_frame = false;
-    Media.blend_mode = 0;
+    Media.blend_mode = BlendMode::Opaque;
     Media.blend_opacity = 255;
     std::memset(Media.keys, 0, sizeof Media.keys);
 

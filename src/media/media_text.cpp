@@ -266,7 +266,7 @@ void DrawText(int x, int y, const char* text_utf8, unsigned colour, int font, un
     const TextCacheEntry* entry = CachedText(*slot, key);
     if (!entry) return;
     SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(entry->texture, Uint8(Media.blend_mode == 1 ? Media.blend_opacity : 255));
+    SDL_SetTextureAlphaMod(entry->texture, Uint8(Media.blend_mode == BlendMode::Alpha ? Media.blend_opacity : 255));
     SDL_Rect dst = {x - entry->edge, y - entry->edge, entry->width, entry->height};
     SDL_RenderCopy(Media.renderer, entry->texture, nullptr, &dst);
 }

@@ -6,15 +6,15 @@
 #include "stage/stage.h"
 
 void StartDeath() {
-    if (DeathTrigger < 1 || DeathTrigger > 5 || DeathState != 0) return;
-    PlaySoundEffect(GameOver);
+    if (DeathTrigger < 1 || DeathTrigger > 5 || DeathState != DeathAlive) return;
+    PlaySoundEffect(SoundCue::GameOver);
     StopSound(AssetCatalogue.Music[GameMusic]);
-    DeathState = 1;
+    DeathState = DeathGameOverShown;
     KeyLatches[LatchEnter] = 1;
     KeyLatches[LatchX] = 1;
     KeyLatches[LatchTab] = 1;
     KeyLatches[LatchD] = 1;
-    BloodState = 1;
+    BloodState = BloodToThrow;
 }
 
 int LeavePlayScene() { return CustomSetActive == 1 ? BackToCustomSelect : BackToStageSelect; }
@@ -22,27 +22,27 @@ int LeavePlayScene() { return CustomSetActive == 1 ? BackToCustomSelect : BackTo
 namespace {
 
 void RetryFromCheckpoint() {
-    PlaySoundEffect(CursorConfirm);
+    PlaySoundEffect(SoundCue::CursorConfirm);
     ScreenOrigin.x = Checkpoint.origin_x;
     ScreenOrigin.y = Checkpoint.origin_y;
     Player.x = Checkpoint.x;
     Player.y = Checkpoint.y;
     for (int k = 0; k < 3; ++k) Player.keys[k] = Checkpoint.keys[k];
-    DeathState = 2;
-    BloodState = 0;
+    DeathState = DeathRestarting;
+    BloodState = BloodNone;
     Player.vx = 0;
     Player.vy = 0;
     DeathTrigger = 0;
     KillerKind = 0;
     Player.balloon_timer = 0;
-    Player.mode = Normal;
+    Player.mode = PlayerMode::Normal;
     if (CustomSetActive == 1) {
-        CustomStageSetAccess(1);
+        CustomStageSetAccess(StageSetAccess::ReadyStage);
     } else {
         LoadBuiltInStage();
     }
     PlayMusic(GameMusic);
-    DeathState = 0;
+    DeathState = DeathAlive;
     Player.airborne = 0;
     // The latch follows R, so a held R waits for its release.
     KeyLatches[LatchEnter] = IsKeyDown(KeyR);
@@ -51,10 +51,10 @@ void RetryFromCheckpoint() {
 } // namespace
 
 void RunGameOverKeys() {
-    if (DeathState != 1) return;
+    if (DeathState != DeathGameOverShown) return;
     if (KeyPressed(KeyR, LatchEnter)) RetryFromCheckpoint();
     if (KeyPressed(KeyS, LatchX) && SceneState == Playing) {
-        PlaySoundEffect(CursorConfirm);
+        PlaySoundEffect(SoundCue::CursorConfirm);
         SceneState = LeavePlayScene();
     }
 }

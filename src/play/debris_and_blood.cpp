@@ -68,7 +68,7 @@ void AgeDebris() {
 }
 
 void ThrowBlood() {
-    if (BloodState != 1) return;
+    if (BloodState != BloodToThrow) return;
     for (BloodParticle& p : BloodSpray) {
         p.active = 1;
         p.x = Player.x + 8;
@@ -76,11 +76,11 @@ void ThrowBlood() {
         p.vx = static_cast<float>(RandomUpTo(800) - 400);
         p.vy = static_cast<float>(RandomUpTo(800) - 650);
     }
-    BloodState = 2;
+    BloodState = BloodRunning;
 }
 
 void MoveBlood() {
-    if (BloodState != 2) return;
+    if (BloodState != BloodRunning) return;
     const TileCode* grid = PlayGrid();
     const int columns = GridColumns();
     const int rows = GridRows();

@@ -6,8 +6,8 @@
 
 void RunPauseKey() {
     const bool tab = KeyPressed(KeyTab, LatchTab);
-    if (tab && ClearState == 0 && DeathState == 0 && FadeActive == 0) {
-        PlaySoundEffect(CursorConfirm);
+    if (tab && ClearState == ClearPlaying && DeathState == DeathAlive && FadeActive == 0) {
+        PlaySoundEffect(SoundCue::CursorConfirm);
         Paused = 1 - Paused;
     }
 }
@@ -15,11 +15,11 @@ void RunPauseKey() {
 void RunPauseMenuKeys() {
     if (Paused != 1) return;
     if (KeyPressed(KeyS, LatchX) && SceneState == Playing) {
-        PlaySoundEffect(CursorConfirm);
+        PlaySoundEffect(SoundCue::CursorConfirm);
         SceneState = LeavePlayScene();
     }
     if (KeyPressed(KeyD, LatchD) && SceneState == Playing) {
-        PlaySoundEffect(CursorConfirm);
+        PlaySoundEffect(SoundCue::CursorConfirm);
         DeathTrigger = 5;
         Paused = 0;
     }

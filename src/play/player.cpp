@@ -26,7 +26,7 @@ constexpr float IceFriction = 0.97f;
 constexpr double WalkFrameDistance = 6.65;
 constexpr int BurstFrames = 60;
 
-bool FrameFrozen() { return ClearState != 0 || RoomScroll != ScrollNone || FadeActive == 1 || Paused == 1; }
+bool FrameFrozen() { return ClearState != ClearPlaying || RoomScroll != ScrollNone || FadeActive == 1 || Paused == 1; }
 
 void ReadPlayInput() {
     if (PlayInput.driven) return;
@@ -48,8 +48,8 @@ void WalkJumpAndFall() {
     }
 
     if (PlayInput.jump && p.jump_held == 0 && p.on_ice == 0 && p.airborne == 0) {
-        PlaySoundEffect(Jump);
-        if (p.mode == Balloon) {
+        PlaySoundEffect(SoundCue::Jump);
+        if (p.mode == PlayerMode::Balloon) {
             p.airborne = 0;
             p.vy = -BalloonJumpSpeed;
         } else {
@@ -60,7 +60,7 @@ void WalkJumpAndFall() {
     p.jump_held = PlayInput.jump ? 1 : 0;
 
     // The limits are compared in double precision with the float value.
-    if (p.mode == Balloon) {
+    if (p.mode == PlayerMode::Balloon) {
         p.vy += BalloonGravity;
         if (static_cast<double>(p.vy) < -1.4) p.vy = -BalloonSpeedLimit;
         if (static_cast<double>(p.vy) > 1.4) p.vy = BalloonSpeedLimit;
@@ -90,7 +90,7 @@ void WalkJumpAndFall() {
 // The balloon she carries floats above her.
 void PlaceBalloon() {
     PlayerRecord& p = Player;
-    if (p.mode != Balloon) return;
+    if (p.mode != PlayerMode::Balloon) return;
     p.balloon_x = p.x - 8;
     p.balloon_y = p.y - 48;
 }
@@ -102,13 +102,13 @@ void DrawGirlAndBalloon() {
     DrawPlaySprite(Trunc(p.x) + ox, Trunc(p.y) + oy, 16 * girl_frame, 0, 16, 32, AssetCatalogue.GirlSheet,
                    p.facing == 1 ? 1 : 0);
 
-    if (p.mode == Balloon) {
+    if (p.mode == PlayerMode::Balloon) {
         if (p.balloon_timer >= 1 && p.balloon_timer <= 2160) {
             const int k = (p.balloon_timer - 1) / 60; // frame for k + 1 seconds left
             DrawPlaySprite(Trunc(p.balloon_x) + ox, Trunc(p.balloon_y) + oy, 32 * (k % 20), 48 * (k / 20), 32, 48,
                            AssetCatalogue.CountBalloonSheet, 0);
         }
-    } else if (p.mode == BalloonBurst) {
+    } else if (p.mode == PlayerMode::BalloonBurst) {
         if (p.balloon_timer >= 0 && p.balloon_timer < BurstFrames) {
             DrawPlaySprite(Trunc(p.balloon_x) + ox, Trunc(p.balloon_y) + oy, 512 + 32 * (p.balloon_timer / 15), 48, 32,
                            48, AssetCatalogue.CountBalloonSheet, 0);
@@ -120,15 +120,15 @@ void DrawGirlAndBalloon() {
 // of a balloon that met a spike; either ends in the normal mode.
 void RunBalloonTimer(bool frozen) {
     PlayerRecord& p = Player;
-    if (p.mode == Balloon) {
+    if (p.mode == PlayerMode::Balloon) {
         p.airborne = 0;
         if (!frozen) p.balloon_timer -= 1;
-        if (p.balloon_timer <= 0) p.mode = Normal;
-    } else if (p.mode == BalloonBurst) {
+        if (p.balloon_timer <= 0) p.mode = PlayerMode::Normal;
+    } else if (p.mode == PlayerMode::BalloonBurst) {
         if (!frozen) p.balloon_timer += 1;
         if (p.balloon_timer >= BurstFrames) {
             p.balloon_timer = 0;
-            p.mode = Normal;
+            p.mode = PlayerMode::Normal;
         }
     }
 }
@@ -176,7 +176,7 @@ void ChangeRoom() {
 
 void StepPlayer() {
     const bool frozen = FrameFrozen();
-    if (DeathState == 0) {
+    if (DeathState == DeathAlive) {
         if (!frozen) {
             ReadPlayInput();
             WalkJumpAndFall();
@@ -185,11 +185,11 @@ void StepPlayer() {
         DrawGirlAndBalloon();
         RunBalloonTimer(frozen);
     }
-    if (DeathState == 1) {
+    if (DeathState == DeathGameOverShown) {
         DrawPlaySprite(Trunc(Player.x) + ScreenOrigin.x, Trunc(Player.y) + ScreenOrigin.y, 96, 0, 32, 32,
                        AssetCatalogue.GirlSheet, Player.vx >= 0 ? 1 : 0);
     }
-    if (DeathState == 0 && !frozen) {
+    if (DeathState == DeathAlive && !frozen) {
         Player.x += Player.vx;
         Player.y += Player.vy;
     }

@@ -5,8 +5,8 @@
 #include "play/play.h"
 
 void StartClear() {
-    if (ClearState != 1) return;
-    PlaySoundEffect(StageClear);
+    if (ClearState != ClearGoalTouched) return;
+    PlaySoundEffect(SoundCue::StageClear);
     StopSound(AssetCatalogue.Music[GameMusic]);
     KeyLatches[LatchEnter] = 1;
     KeyLatches[LatchX] = 1;
@@ -20,30 +20,30 @@ void StartClear() {
         } else if (n == 30) {
             StageOpenFlags[29] = 1;
         }
-        SaveFileAccess(1);
+        SaveFileAccess(SaveFileMode::Write);
     }
-    ClearState = 2;
+    ClearState = ClearPictureShown;
 }
 
 void RunClearScreenKeys() {
-    if (ClearState != 2) return;
+    if (ClearState != ClearPictureShown) return;
     if (CustomSetActive == 1) {
         if (KeyPressed(KeyS, LatchX) && SceneState == Playing) {
-            PlaySoundEffect(CursorConfirm);
+            PlaySoundEffect(SoundCue::CursorConfirm);
             SceneState = BackToCustomSelect;
         }
     } else if (ClearedStage == 30) {
         if (KeyPressed(KeyZ, LatchEnter) && SceneState == Playing) {
-            PlaySoundEffect(CursorConfirm);
+            PlaySoundEffect(SoundCue::CursorConfirm);
             SceneState = ToCredits;
         }
     } else {
         if (KeyPressed(KeyZ, LatchEnter) && SceneState == Playing) {
-            PlaySoundEffect(CursorConfirm);
+            PlaySoundEffect(SoundCue::CursorConfirm);
             SceneState = NextStage;
         }
         if (KeyPressed(KeyS, LatchX) && SceneState == Playing) {
-            PlaySoundEffect(CursorConfirm);
+            PlaySoundEffect(SoundCue::CursorConfirm);
             SceneState = BackToStageSelect;
         }
     }

@@ -264,7 +264,7 @@ void BalloonSpike(int c, int r, int code, float bx, float by) {
             p.vx = 0;
             break;
         case BalloonPop:
-            p.mode = BalloonBurst;
+            p.mode = PlayerMode::BalloonBurst;
             p.balloon_timer = 0;
             break;
         }
@@ -301,7 +301,7 @@ void CollideTiles() {
         }
     }
 
-    if (Player.mode != Balloon) return;
+    if (Player.mode != PlayerMode::Balloon) return;
     const float bx = Player.balloon_x, by = Player.balloon_y;
     const Window b = WindowAt(bx, by);
     for (int c = b.first_col; c <= b.last_col && c < g.columns; ++c) {

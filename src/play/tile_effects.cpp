@@ -7,13 +7,14 @@ using namespace play_detail;
 
 void play_detail::GoalEffect(const GridView&, int c, int r) {
     const float L = static_cast<float>(32 * c), T = static_cast<float>(32 * r);
-    if (Between(Player.x, L, 0, 16) && Between(Player.y, T, -28, 28) && ClearState == 0) ClearState = 1;
+    if (Between(Player.x, L, 0, 16) && Between(Player.y, T, -28, 28) && ClearState == ClearPlaying)
+        ClearState = ClearGoalTouched;
 }
 
 // Struck from below: the checkpoint moves to the block's respawn spot.
 void play_detail::QuestionBlockHit(const GridView& g, int c, int r, int code) {
     const int n = Tile::QuestionBlockNumber(code);
-    PlaySoundEffect(QuestionBlock);
+    PlaySoundEffect(SoundCue::QuestionBlock);
     Checkpoint.origin_x = ScreenOrigin.x;
     Checkpoint.origin_y = ScreenOrigin.y;
     for (int k = 0; k < 3; ++k) Checkpoint.keys[k] = Player.keys[k];
@@ -27,7 +28,7 @@ void play_detail::QuestionBlockHit(const GridView& g, int c, int r, int code) {
 
 // Struck from below: the block shatters into four pieces from the girl's x.
 void play_detail::BreakBlockHit(const GridView& g, int c, int r) {
-    PlaySoundEffect(BlockBreak);
+    PlaySoundEffect(SoundCue::BlockBreak);
     g.at(c, r) = Tile::Empty;
     Player.y = static_cast<float>(32 * r + 32);
     Player.vy = 0.5f;
@@ -58,7 +59,7 @@ void play_detail::LockEffect(const GridView& g, int c, int r, int code) {
 void play_detail::KeyPickup(const GridView& g, int c, int r, int code) {
     const float L = static_cast<float>(32 * c), T = static_cast<float>(32 * r);
     if (Between(Player.x, L, -10, 26) && Between(Player.y, T, -28, 28)) {
-        PlaySoundEffect(ItemGet);
+        PlaySoundEffect(SoundCue::ItemGet);
         Player.keys[Tile::Keys.IndexOf(code)] = 1;
         g.at(c, r) = Tile::Empty;
     }
@@ -70,7 +71,7 @@ void play_detail::TrapTrigger(int c, int r, int code) {
     const int kind = Tile::TriggerKind(code);
     const int count = TrapTable.count < TrapCapacity ? TrapTable.count : TrapCapacity;
     for (int n = 0; n < count; ++n) {
-        if (TrapTable.kind[n] == kind && TrapTable.state[n] == Armed) TrapTable.state[n] = Flying;
+        if (TrapTable.kind[n] == kind && TrapTable.state[n] == TrapState::Armed) TrapTable.state[n] = TrapState::Flying;
     }
 }
 
@@ -82,7 +83,7 @@ void play_detail::SignEffect(int c, int r, int code) {
 // Struck (from below or sideways at head height): the balloon item comes out
 // into the cell above. A block in the top row has no cell above and releases nothing.
 void play_detail::BalloonBlockHit(const GridView& g, int c, int r, int code) {
-    PlaySoundEffect(QuestionBlock);
+    PlaySoundEffect(SoundCue::QuestionBlock);
     Player.vy = 0.5f;
     Player.airborne = 1;
     Player.y = static_cast<float>(32 * r + 32);
@@ -96,9 +97,9 @@ constexpr int BalloonItemFrames[4] = {359, 719, 1439, 2159};
 void play_detail::BalloonPickup(const GridView& g, int c, int r, int code) {
     const float L = static_cast<float>(32 * c), T = static_cast<float>(32 * r);
     if (!Between(Player.x, L, -12, 28) || !Between(Player.y, T, -28, 28)) return;
-    PlaySoundEffect(BalloonGet);
+    PlaySoundEffect(SoundCue::BalloonGet);
     Player.balloon_timer = BalloonItemFrames[Tile::BalloonItems.IndexOf(code)];
-    Player.mode = Balloon;
+    Player.mode = PlayerMode::Balloon;
     g.at(c, r) = Tile::Empty;
     Player.balloon_x = Player.x - 8;
     Player.balloon_y = Player.y - 48;

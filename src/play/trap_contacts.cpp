@@ -71,7 +71,7 @@ constexpr SpikeZone BalloonZones[4][4] = {
 };
 
 void BurstBalloon() {
-    Player.mode = BalloonBurst;
+    Player.mode = PlayerMode::BalloonBurst;
     Player.balloon_timer = 0;
 }
 
@@ -152,7 +152,7 @@ void SpikeContact(int n) {
 }
 
 void BalloonSpikeContact(int n) {
-    if (!ValidObject(n) || Player.mode != Balloon) return;
+    if (!ValidObject(n) || Player.mode != PlayerMode::Balloon) return;
     const int d = TrapTable.direction[n];
     if (d < 0 || d > 3) return;
     const float X = TrapTable.x[n], Y = TrapTable.y[n];
@@ -169,7 +169,7 @@ void HazardContact(int n) {
     const float X = bouncer ? TrapTable.x[n] : static_cast<float>(TrapTable.mover_x[n]);
     const float Y = bouncer ? TrapTable.y[n] : static_cast<float>(TrapTable.mover_y[n]);
     if (Between(Player.x, X, -14, 30) && Between(Player.y, Y, -28, 28)) DeathTrigger = 5;
-    if (!bouncer && Player.mode == Balloon && Between(Player.balloon_x, X, -30, 30) &&
+    if (!bouncer && Player.mode == PlayerMode::Balloon && Between(Player.balloon_x, X, -30, 30) &&
         Between(Player.balloon_y, Y, -28, 28))
         BurstBalloon();
 }

@@ -16,7 +16,7 @@ void DrawTrap(int x, int y, int src_x) {
 
 void SpikeContacts(int n) {
     SpikeContact(n);
-    if (Player.mode == Balloon) BalloonSpikeContact(n);
+    if (Player.mode == PlayerMode::Balloon) BalloonSpikeContact(n);
 }
 
 // Motion per frame of the moving-hazard directions 0..7.
@@ -26,7 +26,8 @@ constexpr int HazardStepY[8] = {0, 0, -4, 4, 0, 0, -8, 8};
 } // namespace
 
 bool TrapPassHalted() {
-    return DeathState != 0 || ClearState != 0 || FadeActive == 1 || Paused == 1 || RoomScroll != ScrollNone;
+    return DeathState != DeathAlive || ClearState != ClearPlaying || FadeActive == 1 || Paused == 1 ||
+           RoomScroll != ScrollNone;
 }
 
 namespace {
@@ -54,50 +55,50 @@ void ProbeWallsIn(const GridView& g, int n, int form) {
         t.cell_col[n] = CellOf(t.x[n] + 31);
         t.cell_row[n] = CellOf(t.y[n]);
         if (StopsTraps(g, t.cell_col[n], t.cell_row[n])) {
-            t.state[n] = Stuck;
+            t.state[n] = TrapState::Stuck;
             t.x[n] = static_cast<float>(32 * t.cell_col[n] - 32);
         }
         t.cell_col[n] = CellOf(t.x[n]);
         t.cell_row[n] = CellOf(t.y[n]);
         if (StopsTraps(g, t.cell_col[n], t.cell_row[n])) {
-            t.state[n] = Stuck;
+            t.state[n] = TrapState::Stuck;
             t.x[n] = static_cast<float>(32 * t.cell_col[n] + 32);
         }
         t.cell_col[n] = CellOf(t.x[n]);
         t.cell_row[n] = CellOf(t.y[n] + 31);
         if (StopsTraps(g, t.cell_col[n], t.cell_row[n])) {
-            t.state[n] = Stuck;
+            t.state[n] = TrapState::Stuck;
             t.y[n] = static_cast<float>(32 * t.cell_row[n] - 32);
         }
         t.cell_col[n] = CellOf(t.x[n]);
         t.cell_row[n] = CellOf(t.y[n]);
         if (StopsTraps(g, t.cell_col[n], t.cell_row[n])) {
-            t.state[n] = Stuck;
+            t.state[n] = TrapState::Stuck;
             t.y[n] = static_cast<float>(32 * t.cell_row[n] + 32);
         }
     } else if (form == ProbeHazard) {
         t.cell_col[n] = (t.mover_x[n] + 31) / 32;
         t.cell_row[n] = t.mover_y[n] / 32;
         if (StopsTraps(g, t.cell_col[n], t.cell_row[n])) {
-            t.state[n] = Stopped;
+            t.state[n] = TrapState::Stopped;
             t.mover_x[n] = 32 * t.cell_col[n] - 32;
         }
         t.cell_col[n] = t.mover_x[n] / 32;
         t.cell_row[n] = t.mover_y[n] / 32;
         if (StopsTraps(g, t.cell_col[n], t.cell_row[n])) {
-            t.state[n] = Stopped;
+            t.state[n] = TrapState::Stopped;
             t.mover_x[n] = 32 * (t.cell_col[n] + 1);
         }
         t.cell_col[n] = t.mover_x[n] / 32;
         t.cell_row[n] = (t.mover_y[n] + 31) / 32;
         if (StopsTraps(g, t.cell_col[n], t.cell_row[n])) {
-            t.state[n] = Stopped;
+            t.state[n] = TrapState::Stopped;
             t.mover_y[n] = 32 * t.cell_row[n] - 32;
         }
         t.cell_col[n] = t.mover_x[n] / 32;
         t.cell_row[n] = t.mover_y[n] / 32;
         if (StopsTraps(g, t.cell_col[n], t.cell_row[n])) {
-            t.state[n] = Stopped;
+            t.state[n] = TrapState::Stopped;
             t.mover_y[n] = 32 * (t.cell_row[n] + 1);
         }
     }
@@ -173,9 +174,9 @@ void UpdateTraps() {
 
     // Pass 1: spikes and moving hazards, in number order.
     for (int n = 0; n < count; ++n) {
-        const int s = t.state[n];
-        if (s == Armed) SpikeContacts(n);
-        if (s == Flying) {
+        const TrapState s = t.state[n];
+        if (s == TrapState::Armed) SpikeContacts(n);
+        if (s == TrapState::Flying) {
             if (!TrapPassHalted()) {
                 t.x[n] += t.step_x[n];
                 t.y[n] += t.step_y[n];
@@ -183,12 +184,12 @@ void UpdateTraps() {
             ProbeWallsIn(g, n, ProbeSpike);
             SpikeContacts(n);
         }
-        if (t.state[n] == Stuck) SpikeContacts(n);
-        if (t.state[n] == Armed || t.state[n] == Flying || t.state[n] == Stuck) {
+        if (t.state[n] == TrapState::Stuck) SpikeContacts(n);
+        if (t.state[n] == TrapState::Armed || t.state[n] == TrapState::Flying || t.state[n] == TrapState::Stuck) {
             const int d = t.direction[n];
             DrawTrap(Trunc(t.x[n]), Trunc(t.y[n]), SpikePicture(d).src_x);
         }
-        if (t.state[n] == Moving) {
+        if (t.state[n] == TrapState::Moving) {
             const int d = t.direction[n];
             if (!TrapPassHalted() && d >= 0 && d < 8) {
                 t.mover_x[n] += HazardStepX[d];
@@ -201,7 +202,8 @@ void UpdateTraps() {
             }
             HazardContact(n);
         }
-        if (t.state[n] == Moving || t.state[n] == Stopped) DrawTrap(t.mover_x[n], t.mover_y[n], HazardPicture.src_x);
+        if (t.state[n] == TrapState::Moving || t.state[n] == TrapState::Stopped)
+            DrawTrap(t.mover_x[n], t.mover_y[n], HazardPicture.src_x);
     }
 
     // Pass 2.
@@ -211,7 +213,7 @@ void UpdateTraps() {
     const float right = static_cast<float>(32 * (grid ? g.columns : 0));
     const float bottom = static_cast<float>(32 * (grid ? g.rows : 0));
     for (int n = 0; n < count; ++n) {
-        if (t.state[n] != Bouncing || t.kind[n] != Tile::BouncerKind) continue;
+        if (t.state[n] != TrapState::Bouncing || t.kind[n] != Tile::BouncerKind) continue;
         if (!TrapPassHalted()) {
             t.x[n] += t.step_x[n];
             t.y[n] += t.step_y[n];

@@ -22,9 +22,9 @@ void DrawDebris() {
 
 void DrawSignBox() {
     if (SignNumber < 1 || SignNumber > 4) return;
-    SetBlendMode(1, 200);
+    SetBlendMode(BlendMode::Alpha, 200);
     DrawRectangle(40, 160, 600, 320, ColorOf(0, 0, 0), 1);
-    SetBlendMode(0, 0);
+    SetBlendMode(BlendMode::Opaque, 0);
     for (int i = 0; i < 4; ++i) {
         const int line = 4 * (SignNumber - 1) + i;
         std::string text;
@@ -39,8 +39,8 @@ void DrawSignBox() {
 }
 
 void DrawBlood() {
-    if (BloodState == 2) {
-        SetBlendMode(1, 200);
+    if (BloodState == BloodRunning) {
+        SetBlendMode(BlendMode::Alpha, 200);
         for (const BloodParticle& p : BloodSpray) {
             if (p.active != 1) continue;
             if (Options[OptionBlood] == 1)
@@ -48,15 +48,15 @@ void DrawBlood() {
                           AssetCatalogue.BloodImage, 1);
         }
     }
-    SetBlendMode(0, 0);
+    SetBlendMode(BlendMode::Opaque, 0);
 }
 
 void DrawGameOver() {
-    if (DeathState == 1) DrawImage(0, 0, AssetCatalogue.GameOverImage, 1);
+    if (DeathState == DeathGameOverShown) DrawImage(0, 0, AssetCatalogue.GameOverImage, 1);
 }
 
 void DrawClearScreen() {
-    if (ClearState != 2) return;
+    if (ClearState != ClearPictureShown) return;
     if (CustomSetActive == 1)
         DrawImage(0, 0, AssetCatalogue.CustomStageClearImage, 1);
     else if (ClearedStage == 30)

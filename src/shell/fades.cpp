@@ -37,20 +37,21 @@ void StepSceneUnderFade() {
 
 } // namespace
 
-void Fade(int direction) {
-    if (direction != 0 && direction != 1) return;
+void Fade(FadeDirection direction) {
+    if (direction != FadeDirection::Out && direction != FadeDirection::In) return;
+    const bool out = direction == FadeDirection::Out;
     FadeActive = 1;
-    int alpha = direction == 0 ? 0 : 255;
+    int alpha = out ? 0 : 255;
     while (true) {
         if (IsKeyDown(KeyEscape) != 0 || ProcessMessages() != 0) break;
         BeginFrame();
         StepSceneUnderFade();
-        alpha += direction == 0 ? 5 : -5;
-        SetBlendMode(1, alpha);
+        alpha += out ? 5 : -5;
+        SetBlendMode(BlendMode::Alpha, alpha);
         DrawRectangle(0, 0, 640, 480, ColorOf(0, 0, 0), 1);
-        SetBlendMode(0, 0);
+        SetBlendMode(BlendMode::Opaque, 0);
         EndFrame();
-        if (direction == 0 ? alpha > 255 : alpha < 0) break;
+        if (out ? alpha > 255 : alpha < 0) break;
     }
     if (IsKeyDown(KeyEscape) == 1) {
         EndKit();

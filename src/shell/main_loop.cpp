@@ -56,7 +56,7 @@ void SetInitialState() {
     Options[OptionBlood] = 1;
     StageOpenFlags[30] = 0xFF;
     StageOpenFlags[31] = 0xFF;
-    SaveFileAccess(0);
+    SaveFileAccess(SaveFileMode::Read);
 
     for (DebrisSlot& slot : DebrisTable) {
         slot.active = 0;
@@ -73,8 +73,8 @@ void SetInitialState() {
     SignNumber = 0;
     FrontEnd.LockedNoticeFlag = 0;
     FrontEnd.LockedNoticeTimer = 0;
-    DeathState = 0;
-    ClearState = 0;
+    DeathState = DeathAlive;
+    ClearState = ClearPlaying;
     Paused = 0;
     for (int& latch : KeyLatches) latch = 0;
     CustomSetActive = 0;
@@ -101,10 +101,10 @@ void StartStageScene(int scene) {
     const StartForm form = scene == StartCustomStage ? StartForm::Custom
                            : scene == NextStage      ? StartForm::Next
                                                      : StartForm::BuiltIn;
-    Fade(0);
-    ClearState = 0;
-    DeathState = 0;
-    BloodState = 0;
+    Fade(FadeDirection::Out);
+    ClearState = ClearPlaying;
+    DeathState = DeathAlive;
+    BloodState = BloodNone;
     Player.facing = 0;
     Player.vx = 0;
     Player.vy = 0;
@@ -112,7 +112,7 @@ void StartStageScene(int scene) {
     KillerKind = 0;
 
     if (form == StartForm::Custom)
-        CustomStageSetAccess(1);
+        CustomStageSetAccess(StageSetAccess::ReadyStage);
     else
         LoadBuiltInStage();
     if (form != StartForm::Custom) BackgroundNumber = CurrentStage;
@@ -126,10 +126,10 @@ void StartStageScene(int scene) {
     Checkpoint.origin_y = ScreenOrigin.y;
     for (int k = 0; k < 3; ++k) Checkpoint.keys[k] = Player.keys[k];
     Player.balloon_timer = 0;
-    Player.mode = Normal;
+    Player.mode = PlayerMode::Normal;
 
     SceneState = Playing;
-    Fade(1);
+    Fade(FadeDirection::In);
     if (form != StartForm::Next) StopSound(AssetCatalogue.Music[TitleMusic]);
     PlayMusic(GameMusic);
 }
@@ -137,30 +137,30 @@ void StartStageScene(int scene) {
 namespace {
 
 void LeavePlay(int target) {
-    Fade(0);
-    ClearState = 0;
-    DeathState = 0;
+    Fade(FadeDirection::Out);
+    ClearState = ClearPlaying;
+    DeathState = DeathAlive;
     SceneState = target;
     Paused = 0;
-    Fade(1);
+    Fade(FadeDirection::In);
     StopSound(AssetCatalogue.Music[GameMusic]);
     PlayMusic(TitleMusic);
 }
 
 void StartCredits() {
-    Fade(0);
+    Fade(FadeDirection::Out);
     SceneState = Credits;
     CreditScroll = 480.0f;
-    Fade(1);
+    Fade(FadeDirection::In);
     FrontEnd.CreditsVolume = MusicVolume;
     SetSoundVolume(MusicVolume, AssetCatalogue.Music[CreditsMusic]);
     PlayMusic(CreditsMusic);
 }
 
 void BackToTitleScene() {
-    Fade(0);
+    Fade(FadeDirection::Out);
     SceneState = TitleScreen;
-    Fade(1);
+    Fade(FadeDirection::In);
     PlayMusic(TitleMusic);
 }
 

@@ -5,8 +5,10 @@
 // The program's entry (returns the exit code).
 int RunGame(int argc, char** argv);
 
-// Fades: 0 darkens the running scene to black, 1 brightens it from black.
-void Fade(int direction);
+// Fades: Out darkens the running scene to black, In brightens it from black;
+// any other value does nothing.
+enum class FadeDirection : int { Out = 0, In = 1 };
+void Fade(FadeDirection direction);
 
 // The stage start of scene 31 (built-in), 51 (custom) or 101 (next stage):
 // fade out, load, set the checkpoint, scene 100, fade in, music.

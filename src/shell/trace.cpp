@@ -36,6 +36,10 @@ concept VisitedRecord = requires(T& record) {
 template <typename T>
 requires std::is_integral_v<T>
 void AddValue(std::string& s, T v) { AddInt(s, v); }
+// A named value (a mode or a state) as its number.
+template <typename T>
+requires std::is_enum_v<T>
+void AddValue(std::string& s, T v) { AddInt(s, static_cast<long long>(v)); }
 void AddValue(std::string& s, float v) { AddFloat(s, v); }
 void AddValue(std::string& s, PointI& p);
 void AddValue(std::string& s, TrapTableRecord& table);

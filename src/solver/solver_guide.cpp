@@ -275,7 +275,7 @@ Estimate EstimateToGoal(const Guide& guide) {
     const float cx = Player.x + 8, cy = Player.y + 16; // her centre
     const int c = std::clamp(static_cast<int>(std::floor(cx / 32)), 0, std::max(0, guide.columns - 1));
     const int r = std::clamp(static_cast<int>(std::floor(cy / 32)), 0, std::max(0, guide.rows - 1));
-    const bool balloon = Player.mode == Balloon;
+    const bool balloon = Player.mode == PlayerMode::Balloon;
     const int air = AirLeft();
     auto cost_at = [&](int col, int row) {
         if (col < 0 || col >= guide.columns || row < 0 || row >= guide.rows) return Unreachable;

@@ -10,7 +10,7 @@ int PlayFrameKeys(const std::vector<uint8_t>& frames, int& traps_triggered) {
     PlayDrawing.off = 1;
     const int n = TrapCountInUse();
     std::vector<int> armed(static_cast<size_t>(n));
-    for (int t = 0; t < n; ++t) armed[static_cast<size_t>(t)] = TrapTable.state[t] == Armed;
+    for (int t = 0; t < n; ++t) armed[static_cast<size_t>(t)] = TrapTable.state[t] == TrapState::Armed;
     int result = 0;
     for (uint8_t keys : frames) {
         result = StepSearchFrame(keys);
@@ -18,7 +18,7 @@ int PlayFrameKeys(const std::vector<uint8_t>& frames, int& traps_triggered) {
     }
     traps_triggered = 0;
     for (int t = 0; t < n; ++t)
-        if (armed[static_cast<size_t>(t)] && TrapTable.state[t] != Armed) ++traps_triggered;
+        if (armed[static_cast<size_t>(t)] && TrapTable.state[t] != TrapState::Armed) ++traps_triggered;
     return result;
 }
 

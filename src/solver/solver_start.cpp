@@ -6,7 +6,7 @@
 
 StageFault ReadyStageForSolver(const TileCode* grid, int columns, int rows, bool custom, int set_stage) {
     if (columns <= 0 || rows <= 0) return StageFault::NoStart;
-    DeathState = 0;
+    DeathState = DeathAlive;
     StageFault fault = StageFault::None;
     if (custom) {
         if (columns != SetMapColumns || rows != SetMapRows || set_stage < 1 || set_stage > SetStageCount)
@@ -27,8 +27,8 @@ StageFault ReadyStageForSolver(const TileCode* grid, int columns, int rows, bool
     if (fault != StageFault::None) return fault;
 
     // What the stage start sets besides loading the stage.
-    ClearState = 0;
-    BloodState = 0;
+    ClearState = ClearPlaying;
+    BloodState = BloodNone;
     DeathTrigger = 0;
     KillerKind = 0;
     Player.facing = 0;
@@ -42,7 +42,7 @@ StageFault ReadyStageForSolver(const TileCode* grid, int columns, int rows, bool
     Checkpoint.origin_y = ScreenOrigin.y;
     for (int k = 0; k < 3; ++k) Checkpoint.keys[k] = Player.keys[k];
     Player.balloon_timer = 0;
-    Player.mode = Normal;
+    Player.mode = PlayerMode::Normal;
     RoomScroll = ScrollNone;
     Paused = 0;
     FadeActive = 0;

@@ -20,7 +20,7 @@ int StepSearchFrame(uint8_t keys) {
     CollideTiles();
     UpdateTraps();
     if (DeathTrigger != 0) return -1;
-    if (ClearState != 0) return 1;
+    if (ClearState != ClearPlaying) return 1;
     return 0;
 }
 
@@ -158,7 +158,7 @@ long long Quantize(float v, float step) { return static_cast<long long>(std::flo
 
 } // namespace
 
-int BalloonLeft() { return Player.mode == Balloon ? Player.balloon_timer : 0; }
+int BalloonLeft() { return Player.mode == PlayerMode::Balloon ? Player.balloon_timer : 0; }
 
 namespace {
 
@@ -185,7 +185,8 @@ void AddGirl(StateHasher& k) {
             if (Named(name, "x") || Named(name, "y")) return k.Add(Quantize(field, 2));
             if (Named(name, "vx") || Named(name, "vy")) return k.Add(std::lround(field * 8));
         }
-        if (Named(name, "balloon_timer")) return k.Add(Player.mode == Normal ? 0 : Player.balloon_timer / 30);
+        if (Named(name, "balloon_timer"))
+            return k.Add(Player.mode == PlayerMode::Normal ? 0 : Player.balloon_timer / 30);
         AddBytes(k, field);
     });
 }
@@ -225,8 +226,8 @@ StateKeys KeysOfState(const StartState& start) {
     // checkpoint and the traps to 16 px.
     p.Add(Quantize(Player.x, 16));
     p.Add(Quantize(Player.y, 16));
-    p.Add(Player.mode);
-    p.Add(Player.mode == Normal ? 0 : Player.balloon_timer / 30);
+    p.Add(static_cast<int>(Player.mode));
+    p.Add(Player.mode == PlayerMode::Normal ? 0 : Player.balloon_timer / 30);
     for (int key : Player.keys) p.Add(key);
     p.Add(RoomScroll);
     p.Add(ScreenOrigin.x);
@@ -234,7 +235,7 @@ StateKeys KeysOfState(const StartState& start) {
     p.Add(Quantize(Checkpoint.x, 32));
     p.Add(Quantize(Checkpoint.y, 32));
     for (int t = 0; t < n; ++t) {
-        p.Add(TrapTable.state[t]);
+        p.Add(static_cast<int>(TrapTable.state[t]));
         p.Add(Quantize(TrapTable.x[t], 16));
         p.Add(Quantize(TrapTable.y[t], 16));
         p.Add(TrapTable.mover_x[t] >> 4);

@@ -47,7 +47,7 @@ StageFault PrepareCustomStage() {
         const int i = k % SetMapColumns, j = k / SetMapColumns;
         const TileCode v = SetPristineMaps[s][k];
         TileCode& cell = SetLiveMaps[s][StageMapRowsPerColumn * i + j];
-        if (DeathState == 2) {
+        if (DeathState == DeathRestarting) {
             if (TileInfo(v).restored_on_retry) cell = v;
             if (Tile::BalloonItems.Holds(cell)) cell = v; // an item released during play
         } else {
@@ -55,7 +55,7 @@ StageFault PrepareCustomStage() {
         }
         if (v == Tile::Goal) goal = true;
     }
-    const StageScanResult scan = ScanStageGrid(SetLiveMaps[s], SetMapColumns, SetMapRows, DeathState == 0);
+    const StageScanResult scan = ScanStageGrid(SetLiveMaps[s], SetMapColumns, SetMapRows, DeathState == DeathAlive);
     if (scan.object_cells > MapMaxObjects) return StageFault::TooManyObjects;
     if (scan.start_cells == 0) return StageFault::NoStart;
     if (!goal) return StageFault::NoGoal;
@@ -72,8 +72,8 @@ int ReadCustomStageSetFile(const std::string& path) {
     return 0;
 }
 
-int CustomStageSetAccess(int mode) {
-    if (mode == 1) {
+int CustomStageSetAccess(StageSetAccess mode) {
+    if (mode == StageSetAccess::ReadyStage) {
         const StageFault fault = PrepareCustomStage();
         if (fault != StageFault::None) FatalError(StageFaultMessage(fault), StageFaultLeavesFullScreen(fault));
         return 0;

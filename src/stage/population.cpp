@@ -16,7 +16,7 @@ bool AddObject(int number, TileCode v, int i, int j) {
         t.step_y[number] = direction == 2 ? -speed : direction == 3 ? speed : 0.0f;
         t.x[number] = i * 32.0f;
         t.y[number] = j * 32.0f;
-        t.state[number] = Armed;
+        t.state[number] = TrapState::Armed;
         return true;
     }
     if (Tile::MovingHazards.Holds(v)) {
@@ -24,7 +24,7 @@ bool AddObject(int number, TileCode v, int i, int j) {
         t.direction[number] = Tile::MovingHazards.IndexOf(v);
         t.mover_x[number] = i * 32;
         t.mover_y[number] = j * 32;
-        t.state[number] = Moving;
+        t.state[number] = TrapState::Moving;
         return true;
     }
     if (v == Tile::Bouncer) {
@@ -33,7 +33,7 @@ bool AddObject(int number, TileCode v, int i, int j) {
         t.y[number] = j * 32.0f;
         t.step_x[number] = -4.0f;
         t.step_y[number] = -4.0f;
-        t.state[number] = Bouncing;
+        t.state[number] = TrapState::Bouncing;
         return true;
     }
     return false;

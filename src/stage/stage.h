@@ -8,13 +8,16 @@
 #include "core/game_state.h"
 #include "stage/file_formats.h"
 
-// Loads built-in stage CurrentStage (DeathState 0: a start; 2: a retry).
+// Loads built-in stage CurrentStage (DeathState DeathAlive: a start;
+// DeathRestarting: a retry).
 // Returns only when the stage is usable; otherwise ends the program.
 void LoadBuiltInStage();
 
-// 1: readies stage StageCursor of the set in memory (ends the program on a
-// stage that cannot be played); other modes do nothing. Returns 0.
-int CustomStageSetAccess(int mode);
+// ReadyStage readies stage StageCursor of the set in memory (ends the program
+// on a stage that cannot be played); any other value does nothing. Returns 0.
+// (Mode 0, opening a set, is the front end's OpenStageSet: it needs the chooser.)
+enum class StageSetAccess : int { ReadyStage = 1 };
+int CustomStageSetAccess(StageSetAccess mode);
 
 // Reads a whole set file into memory, as opening a set does after the chooser.
 // Returns 0 when read, -1 when the file could not be opened; ends the program

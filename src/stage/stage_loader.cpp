@@ -95,7 +95,7 @@ StageFault InstallBuiltInStage(int data_size) {
         for (int n = 0; n < data_size; ++n) {
             const TileCode v = MapReadBuffer[n];
             TileCode& cell = StageMap[i * StageMapRowsPerColumn + j];
-            if (DeathState == 2) {
+            if (DeathState == DeathRestarting) {
                 if (TileInfo(v).restored_on_retry) cell = v;
                 if (Tile::BalloonItems.Holds(cell)) cell = v; // an item released during play
             } else {
@@ -108,7 +108,7 @@ StageFault InstallBuiltInStage(int data_size) {
             }
         }
     }
-    const StageScanResult scan = ScanStageGrid(StageMap, MapColumns, MapRows, DeathState == 0);
+    const StageScanResult scan = ScanStageGrid(StageMap, MapColumns, MapRows, DeathState == DeathAlive);
     if (scan.object_cells > MapMaxObjects) return StageFault::TooManyObjects;
     if (MapColumns <= 0 || scan.start_cells == 0) return StageFault::NoStart;
     if (!goal) return StageFault::NoGoal;

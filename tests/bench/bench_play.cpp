@@ -55,7 +55,7 @@ void BuildBenchStage(int columns, int hazard_rows, int hazards_per_row, int boun
     for (int s = 0; s < spikes; ++s) At(22 + s * 2, 20 + s) = static_cast<TileCode>(20 + 4 * s + s % 4);
     PopulateTraps(StageMap, MapColumns, MapRows);
     for (int n = 0; n < TrapTable.count; ++n)
-        if (TrapTable.state[n] == Armed && n % 2) TrapTable.state[n] = Flying;
+        if (TrapTable.state[n] == TrapState::Armed && n % 2) TrapTable.state[n] = TrapState::Flying;
 
     Player.x = 100;
     Player.y = 13 * 32 - 32;

@@ -28,7 +28,7 @@ TEST(SaveFileWrite, WritesVersion0101AndEveryByte) {
     Options[OptionSoundEffects] = 1;
     Options[OptionFrameRate] = 1;
     Options[OptionBlood] = 0;
-    SaveFileAccess(1);
+    SaveFileAccess(SaveFileMode::Write);
     const std::string bytes = e2e::ReadFile(dir.file("save.dat"));
     ASSERT_EQ(bytes.size(), 46u);
     EXPECT_EQ(bytes.substr(0, 8), "SAVEQRV0");
@@ -49,14 +49,14 @@ TEST(SaveFileWrite, AFailedWriteLeavesTheOldFileIntact) {
     std::filesystem::create_directory(dir.file("save.dat.tmp"));
     ResetAllGlobals();
     StageOpenFlags[5] = 1;
-    SaveFileAccess(1);
+    SaveFileAccess(SaveFileMode::Write);
     EXPECT_EQ(e2e::ReadFile(dir.file("save.dat")), old_bytes);
 }
 
 TEST(SaveFileWrite, OtherModesDoNothing) {
     e2e::TempDir dir;
     UseFolder(dir.path());
-    SaveFileAccess(2);
-    SaveFileAccess(-1);
+    SaveFileAccess(static_cast<SaveFileMode>(2));
+    SaveFileAccess(static_cast<SaveFileMode>(-1));
     EXPECT_FALSE(e2e::FileExists(dir.file("save.dat")));
 }

@@ -47,10 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // overwrites cells on a start that a retry leaves alone.)
     InstallMapFile(map);
     InstallStageText(texts);
-    DeathState = 0;
+    DeathState = DeathAlive;
     if (InstallBuiltInStage(map.header.data_size) == StageFault::None) CheckInstalledStage();
-    DeathState = 2;
+    DeathState = DeathRestarting;
     if (InstallBuiltInStage(map.header.data_size) == StageFault::None) CheckInstalledStage();
-    DeathState = 0;
+    DeathState = DeathAlive;
     return 0;
 }

@@ -25,13 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InstallSetStage(Set, s);
     for (int k = 0; k < SetMapCells; ++k) FUZZ_CHECK(!TileInfo(SetPristineMaps[s][k]).dropped_from_sets);
     StageCursor = s;
-    DeathState = 0;
+    DeathState = DeathAlive;
     const StageFault start = PrepareCustomStage();
-    DeathState = 2;
+    DeathState = DeathRestarting;
     const StageFault retry = PrepareCustomStage();
     // A retry finds what the start found: the goal test reads the pristine grid.
     if (start == StageFault::None) FUZZ_CHECK(retry == StageFault::None);
     FUZZ_CHECK(TrapTable.count >= 0 && TrapTable.count <= TrapCapacity);
-    DeathState = 0;
+    DeathState = DeathAlive;
     return 0;
 }

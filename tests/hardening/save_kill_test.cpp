@@ -64,7 +64,7 @@ TEST(ProgressIsNeverLost, SaveFileSurvivesAKillAtAnyMoment) {
             ConfigureMedia(config);
             for (long long n = 0;; ++n) {
                 Save = (n % 2 == 0) ? new_save.state : old_save.state;
-                SaveFileAccess(1);
+                SaveFileAccess(SaveFileMode::Write);
                 if (n == 0 && write(ready[1], "w", 1) != 1) _exit(4);
             }
         }

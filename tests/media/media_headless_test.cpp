@@ -130,12 +130,12 @@ TEST_F(Headless, ScreenshotShowsWhatWasDrawn) {
     DrawImageRegion(200, 100, 0, 1, 4, 1, sheet, 1, 0);   // R G B W
     DrawImageRegion(200, 110, 0, 1, 4, 1, sheet, 1, 1);   // W B G R
     DrawImageRegion(300, 100, 1, 0, 2, 2, sheet, 1, 0);   // a 2x2 cell from inside the sheet
-    SetBlendMode(1, 128);
+    SetBlendMode(BlendMode::Alpha, 128);
     DrawRectangle(60, 10, 70, 20, ColorOf(255, 255, 255), 1);
     DrawImage(100, 120, sheet, 1);
-    SetBlendMode(1, 999); // clamped to 255: solid
+    SetBlendMode(BlendMode::Alpha, 999); // clamped to 255: solid
     DrawRectangle(80, 10, 90, 20, ColorOf(0, 255, 0), 1);
-    SetBlendMode(0, 0);
+    SetBlendMode(BlendMode::Opaque, 0);
     DrawRectangle(0, 470, 5, 480, ColorOf(1, 2, 3), 1); // opaque again despite opacity 0
     FlipScreen();
     ClearScreen();

@@ -40,7 +40,7 @@ TEST(PlayFrame, AllocatesNothing) {
     }
     EXPECT_EQ(g_news.load() - before, 0);
     // The frames did meet the things they were meant to.
-    EXPECT_NE(TrapTable.state[0], Armed);
+    EXPECT_NE(TrapTable.state[0], TrapState::Armed);
     EXPECT_EQ(Cell(2, 2), 0) << "block broken";
     EXPECT_EQ(DebrisTable[0].active, 1);
     EXPECT_EQ(Cell(5, 2), 3) << "balloon block struck";

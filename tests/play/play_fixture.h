@@ -115,7 +115,7 @@ inline int AddSpike(int code, int column, int row) {
     const int n = TrapTable.count++;
     const int d = Tile::TrapSpikeDirection(code);
     const float s = Tile::TrapSpikeGroup(code) % 2 == 0 ? 8.0f : 12.0f;
-    TrapTable.state[n] = Armed;
+    TrapTable.state[n] = TrapState::Armed;
     TrapTable.kind[n] = Tile::TrapSpikeKind(code);
     TrapTable.direction[n] = d;
     TrapTable.x[n] = 32.0f * column;
@@ -126,7 +126,7 @@ inline int AddSpike(int code, int column, int row) {
 }
 inline int AddHazard(int code, int column, int row) {
     const int n = TrapTable.count++;
-    TrapTable.state[n] = Moving;
+    TrapTable.state[n] = TrapState::Moving;
     TrapTable.kind[n] = Tile::MovingHazardKind(code);
     TrapTable.direction[n] = Tile::MovingHazards.IndexOf(code);
     TrapTable.mover_x[n] = 32 * column;
@@ -135,7 +135,7 @@ inline int AddHazard(int code, int column, int row) {
 }
 inline int AddBouncer(float x, float y, float step_x = -4, float step_y = -4) {
     const int n = TrapTable.count++;
-    TrapTable.state[n] = Bouncing;
+    TrapTable.state[n] = TrapState::Bouncing;
     TrapTable.kind[n] = Tile::BouncerKind;
     TrapTable.x[n] = x;
     TrapTable.y[n] = y;

@@ -123,7 +123,7 @@ TEST(PlayerJump, StandingSinksAnEighthAndIsPutBack) {
 
 TEST(PlayerJump, BalloonPressesLiftInMidAirUntilAnIceLanding) {
     FloorStage();
-    Player.mode = Balloon;
+    Player.mode = PlayerMode::Balloon;
     Player.balloon_timer = 2000;
     PlaceGirl(100, 40); // in the air
     Keys(false, false, true);
@@ -138,7 +138,7 @@ TEST(PlayerJump, BalloonPressesLiftInMidAirUntilAnIceLanding) {
 
     // On ice (landed in the previous pass) a press does nothing.
     FloorStage('I');
-    Player.mode = Balloon;
+    Player.mode = PlayerMode::Balloon;
     Player.balloon_timer = 2000;
     StepFrame();
     ASSERT_EQ(Player.y, 160.0f);
@@ -150,23 +150,23 @@ TEST(PlayerJump, BalloonPressesLiftInMidAirUntilAnIceLanding) {
 TEST(PlayerPhysics, VerticalSpeedLimitsPerMode) {
     struct Case {
         const char* name;
-        int mode;
+        PlayerMode mode;
         float vy0;
         int frames;
         float want_vy;
     };
     const Case cases[] = {
-        {"falling on foot", Normal, 0.0f, 60, 4.3f},
-        {"rising on foot", Normal, -9.0f, 1, -4.3f},
-        {"falling after a burst", BalloonBurst, 4.3f, 1, 4.3f},
-        {"sinking with a balloon", Balloon, 0.0f, 60, 1.4f},
-        {"rising with a balloon", Balloon, -3.0f, 1, -1.4f},
+        {"falling on foot", PlayerMode::Normal, 0.0f, 60, 4.3f},
+        {"rising on foot", PlayerMode::Normal, -9.0f, 1, -4.3f},
+        {"falling after a burst", PlayerMode::BalloonBurst, 4.3f, 1, 4.3f},
+        {"sinking with a balloon", PlayerMode::Balloon, 0.0f, 60, 1.4f},
+        {"rising with a balloon", PlayerMode::Balloon, -3.0f, 1, -1.4f},
     };
     for (const Case& c : cases) {
         BuildStage({"."}, false, {}, 10, 45);
         PlaceGirl(100, 0, 0, c.vy0);
         Player.mode = c.mode;
-        Player.balloon_timer = c.mode == Balloon ? 2000 : 0;
+        Player.balloon_timer = c.mode == PlayerMode::Balloon ? 2000 : 0;
         for (int f = 0; f < c.frames; ++f) {
             Player.y = 0; // keep her in the room
             StepPlayer();
@@ -187,7 +187,7 @@ TEST(PlayerBalloon, CountFramesFromTheTimer) {
     };
     for (const Case& c : cases) {
         FloorStage();
-        Player.mode = Balloon;
+        Player.mode = PlayerMode::Balloon;
         Player.balloon_timer = c.timer;
         CaptureSprites cap;
         StepPlayer();
@@ -205,11 +205,11 @@ TEST(PlayerBalloon, CountFramesFromTheTimer) {
 
 TEST(PlayerBalloon, SixSecondBalloonCountsDownAndVanishesWithoutBurst) {
     FloorStage();
-    Player.mode = Balloon;
+    Player.mode = PlayerMode::Balloon;
     Player.balloon_timer = 359;
     CaptureSprites cap;
     std::vector<int> shown; // count-frame source x of each frame
-    for (int f = 0; f < 400 && Player.mode == Balloon; ++f) {
+    for (int f = 0; f < 400 && Player.mode == PlayerMode::Balloon; ++f) {
         cap.clear();
         StepFrame();
         for (const PlaySprite& s : SpritesOf(cap.sprites(), BalloonImage)) shown.push_back(s.src_x);
@@ -217,7 +217,7 @@ TEST(PlayerBalloon, SixSecondBalloonCountsDownAndVanishesWithoutBurst) {
     ASSERT_EQ(shown.size(), 359u) << "gone after 359 frames";
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 160), 59);
     for (int k = 0; k < 5; ++k) EXPECT_EQ(std::count(shown.begin(), shown.end(), 32 * k), 60) << k;
-    EXPECT_EQ(Player.mode, Normal);
+    EXPECT_EQ(Player.mode, PlayerMode::Normal);
     cap.clear();
     StepFrame();
     EXPECT_TRUE(SpritesOf(cap.sprites(), BalloonImage).empty()) << "no burst animation";
@@ -226,7 +226,7 @@ TEST(PlayerBalloon, SixSecondBalloonCountsDownAndVanishesWithoutBurst) {
 TEST(PlayerBalloon, FrozenFramesDrawButKeepTheCount) {
     for (int which = 0; which < 4; ++which) {
         FloorStage();
-        Player.mode = Balloon;
+        Player.mode = PlayerMode::Balloon;
         Player.balloon_timer = 100;
         Player.walk_frame = 2;
         Player.vx = 1.0f;
@@ -245,7 +245,7 @@ TEST(PlayerBalloon, FrozenFramesDrawButKeepTheCount) {
 
 TEST(PlayerBalloon, BurstPlaysFourFramesAtTheStoredPlace) {
     FloorStage();
-    Player.mode = BalloonBurst;
+    Player.mode = PlayerMode::BalloonBurst;
     Player.balloon_timer = 0;
     Player.balloon_x = 300;
     Player.balloon_y = 20.7f;
@@ -263,16 +263,19 @@ TEST(PlayerBalloon, BurstPlaysFourFramesAtTheStoredPlace) {
     }
     ASSERT_EQ(shown.size(), 60u);
     for (int i = 0; i < 60; ++i) EXPECT_EQ(shown[i], 512 + 32 * (i / 15)) << i;
-    EXPECT_EQ(Player.mode, Normal);
+    EXPECT_EQ(Player.mode, PlayerMode::Normal);
 }
 
 TEST(PlayerDrawing, DeadPoseOnlyAndMirroredAtRest) {
     struct Case {
         float vx;
-        int mode;
+        PlayerMode mode;
         int want_mirrored;
     };
-    const Case cases[] = {{0.0f, Normal, 1}, {0.3f, Normal, 1}, {-0.01f, Normal, 0}, {0.0f, Balloon, 1}};
+    const Case cases[] = {{0.0f, PlayerMode::Normal, 1},
+                          {0.3f, PlayerMode::Normal, 1},
+                          {-0.01f, PlayerMode::Normal, 0},
+                          {0.0f, PlayerMode::Balloon, 1}};
     for (const Case& c : cases) {
         FloorStage();
         Player.vx = c.vx;

@@ -318,34 +318,37 @@ TEST(TileEffects, NarrowZonesOfGoalSignAndKey) {
 TEST(TileEffects, TriggerLaunchesOnlyArmedTrapsOfItsKind) {
     BuildStage({"......", ".T....", "......"}, false, {{'T', 96}});
     const int a = AddSpike(20, 4, 0), b = AddSpike(22, 4, 1), c = AddSpike(20, 5, 0), d = AddSpike(20, 5, 2);
-    TrapTable.state[d] = Stuck;
+    TrapTable.state[d] = TrapState::Stuck;
     PlaceGirl(18.5f, 2.5f); // x in (18, 62), y in (2, 62)
     CollideTiles();
-    EXPECT_EQ(TrapTable.state[a], Flying);
-    EXPECT_EQ(TrapTable.state[b], Armed) << "another kind";
-    EXPECT_EQ(TrapTable.state[c], Flying);
-    EXPECT_EQ(TrapTable.state[d], Stuck);
+    EXPECT_EQ(TrapTable.state[a], TrapState::Flying);
+    EXPECT_EQ(TrapTable.state[b], TrapState::Armed) << "another kind";
+    EXPECT_EQ(TrapTable.state[c], TrapState::Flying);
+    EXPECT_EQ(TrapTable.state[d], TrapState::Stuck);
     EXPECT_EQ(Cell(1, 1), 96) << "the trigger stays";
     PlaceGirl(18, 2.5f);
-    TrapTable.state[a] = Armed;
+    TrapTable.state[a] = TrapState::Armed;
     CollideTiles();
-    EXPECT_EQ(TrapTable.state[a], Armed) << "left end of the zone is open";
+    EXPECT_EQ(TrapTable.state[a], TrapState::Armed) << "left end of the zone is open";
 }
 
 TEST(TileEffects, BalloonItemsAndTheSamePassBalloonScan) {
     struct Case {
         int code;
-        int mode0;
+        PlayerMode mode0;
         int want_timer;
     };
-    const Case cases[] = {{184, Normal, 359}, {185, Normal, 719}, {186, Balloon, 1439}, {187, BalloonBurst, 2159}};
+    const Case cases[] = {{184, PlayerMode::Normal, 359},
+                          {185, PlayerMode::Normal, 719},
+                          {186, PlayerMode::Balloon, 1439},
+                          {187, PlayerMode::BalloonBurst, 2159}};
     for (const Case& c : cases) {
         BuildStage({"...", "...", ".u.", "..."}, false, {{'u', c.code}});
         Player.mode = c.mode0;
         Player.balloon_timer = 5;
         PlaceGirl(40, 70);
         CollideTiles();
-        EXPECT_EQ(Player.mode, Balloon) << c.code;
+        EXPECT_EQ(Player.mode, PlayerMode::Balloon) << c.code;
         EXPECT_EQ(Player.balloon_timer, c.want_timer) << c.code;
         EXPECT_EQ(Player.balloon_x, 32.0f);
         EXPECT_EQ(Player.balloon_y, 22.0f);
@@ -364,17 +367,17 @@ TEST(TileCollision, BalloonAgainstSpikeTiles) {
     struct Case {
         const char* name;
         float bx, by;
-        int want_mode;
+        PlayerMode want_mode;
         float want_x, want_vx;
     };
     const Case cases[] = {
-        {"flat side pushes her right by 39", 85, 32, Balloon, 103, 0},
-        {"point bursts it and she keeps her motion", 40, 32, BalloonBurst, 150, -1},
-        {"beyond the point is nothing", 31.5f, 32, Balloon, 150, -1},
+        {"flat side pushes her right by 39", 85, 32, PlayerMode::Balloon, 103, 0},
+        {"point bursts it and she keeps her motion", 40, 32, PlayerMode::BalloonBurst, 150, -1},
+        {"beyond the point is nothing", 31.5f, 32, PlayerMode::Balloon, 150, -1},
     };
     for (const Case& c : cases) {
         BuildStage({"......", "..<...", "......", "......", "......"});
-        Player.mode = Balloon;
+        Player.mode = PlayerMode::Balloon;
         Player.balloon_timer = 100;
         Player.balloon_x = c.bx;
         Player.balloon_y = c.by;

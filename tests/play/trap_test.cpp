@@ -21,26 +21,27 @@ TEST(TrapFlight, SpikesSnapFlushAgainstWalls) {
         bool wide; // a row of three wall cells centred on the wall cell
         int frames;
         float want_x, want_y;
-        int want_state;
+        TrapState want_state;
     };
     const Case cases[] = {
-        {"left at 8: one frame short of the wall", 20, 4, 3, 2, 3, false, 4, 96, 96, Flying},
-        {"left at 8: 88 snaps back to 96", 20, 4, 3, 2, 3, false, 5, 96, 96, Stuck},
-        {"down at 12: two frames", 27, 1, 8, 1, 10, false, 2, 32, 280, Flying},
-        {"down at 12: 292 snaps to 288", 27, 1, 8, 1, 10, false, 3, 32, 288, Stuck},
-        {"down at 8: 288 is not yet in the floor", 23, 1, 8, 1, 10, false, 4, 32, 288, Flying},
-        {"down at 8: 296 snaps to 288", 23, 1, 8, 1, 10, false, 5, 32, 288, Stuck},
-        {"stuck stays", 23, 1, 8, 1, 10, false, 9, 32, 288, Stuck},
-        {"right at 12 into a wall", 25, 1, 2, 4, 2, false, 6, 96, 64, Stuck},
-        {"up at 8 into a ceiling", 22, 3, 5, 3, 2, true, 9, 96, 96, Stuck},
-        {"up into a lone block the right-edge probe shoves it left", 22, 3, 5, 3, 2, false, 9, 64, 88, Stuck},
+        {"left at 8: one frame short of the wall", 20, 4, 3, 2, 3, false, 4, 96, 96, TrapState::Flying},
+        {"left at 8: 88 snaps back to 96", 20, 4, 3, 2, 3, false, 5, 96, 96, TrapState::Stuck},
+        {"down at 12: two frames", 27, 1, 8, 1, 10, false, 2, 32, 280, TrapState::Flying},
+        {"down at 12: 292 snaps to 288", 27, 1, 8, 1, 10, false, 3, 32, 288, TrapState::Stuck},
+        {"down at 8: 288 is not yet in the floor", 23, 1, 8, 1, 10, false, 4, 32, 288, TrapState::Flying},
+        {"down at 8: 296 snaps to 288", 23, 1, 8, 1, 10, false, 5, 32, 288, TrapState::Stuck},
+        {"stuck stays", 23, 1, 8, 1, 10, false, 9, 32, 288, TrapState::Stuck},
+        {"right at 12 into a wall", 25, 1, 2, 4, 2, false, 6, 96, 64, TrapState::Stuck},
+        {"up at 8 into a ceiling", 22, 3, 5, 3, 2, true, 9, 96, 96, TrapState::Stuck},
+        {"up into a lone block the right-edge probe shoves it left", 22, 3, 5, 3, 2, false, 9, 64, 88,
+         TrapState::Stuck},
     };
     for (const Case& c : cases) {
         EmptyStage(12, 12);
         Cell(c.wall_column, c.wall_row) = 3;
         if (c.wide) Cell(c.wall_column - 1, c.wall_row) = Cell(c.wall_column + 1, c.wall_row) = 3;
         const int n = AddSpike(c.code, c.column, c.row);
-        TrapTable.state[n] = Flying;
+        TrapTable.state[n] = TrapState::Flying;
         for (int f = 0; f < c.frames; ++f) UpdateTraps();
         EXPECT_EQ(TrapTable.x[n], c.want_x) << c.name;
         EXPECT_EQ(TrapTable.y[n], c.want_y) << c.name;
@@ -53,21 +54,21 @@ TEST(TrapFlight, OnlyPlainBlocksStopSpikesAndHazards) {
         EmptyStage(12, 12);
         Cell(2, 3) = static_cast<TileCode>(code);
         const int s = AddSpike(20, 4, 3);
-        TrapTable.state[s] = Flying;
+        TrapTable.state[s] = TrapState::Flying;
         const int h = AddHazard(160, 4, 5);
         Cell(2, 5) = static_cast<TileCode>(code);
         for (int f = 0; f < 6; ++f) UpdateTraps();
         EXPECT_EQ(TrapTable.x[s], 80.0f) << code;
-        EXPECT_EQ(TrapTable.state[s], Flying) << code;
+        EXPECT_EQ(TrapTable.state[s], TrapState::Flying) << code;
         EXPECT_EQ(TrapTable.mover_x[h], 104) << code;
-        EXPECT_EQ(TrapTable.state[h], Moving) << code;
+        EXPECT_EQ(TrapTable.state[h], TrapState::Moving) << code;
     }
 }
 
 TEST(TrapFlight, PausedSpikeStaysDrawnAndStillKills) {
     EmptyStage(12, 12);
     const int n = AddSpike(20, 4, 3);
-    TrapTable.state[n] = Flying;
+    TrapTable.state[n] = TrapState::Flying;
     Paused = 1;
     PlaceGirl(118, 96); // at the left point
     CaptureSprites cap;
@@ -101,7 +102,7 @@ TEST(MovingHazards, KillsInTheFrameItStopsAndNeverAfter) {
         const int n = AddHazard(161, 3, 2); // right 4, one step from the wall
         if (in_reach) PlaceGirl(110, 64);
         UpdateTraps();
-        EXPECT_EQ(TrapTable.state[n], Stopped);
+        EXPECT_EQ(TrapTable.state[n], TrapState::Stopped);
         EXPECT_EQ(TrapTable.mover_x[n], 96);
         EXPECT_EQ(DeathTrigger, in_reach ? 5 : 0);
         if (in_reach) continue;
@@ -319,22 +320,23 @@ TEST(SpikeContacts, BalloonBurstsOnPointsAndRestsOnBases) {
         const char* name;
         int code;
         float bx, by;
-        int want_mode;
+        PlayerMode want_mode;
         float want_x, want_y;
         int airborne0, want_airborne;
     };
     const Case cases[] = {
-        {"only the balloon touches a point: it bursts, she lives", 22, 96, 136, BalloonBurst, 300, 400, 1, 1},
-        {"left base pushes by 39", 20, 120, 160, Balloon, 135, 400, 1, 1},
-        {"up base bumps it and makes her airborne", 22, 96, 180, Balloon, 300, 240, 0, 1},
-        {"down base holds it up and lands her", 23, 96, 136, Balloon, 300, 176, 1, 0},
+        {"only the balloon touches a point: it bursts, she lives", 22, 96, 136, PlayerMode::BalloonBurst, 300, 400, 1,
+         1},
+        {"left base pushes by 39", 20, 120, 160, PlayerMode::Balloon, 135, 400, 1, 1},
+        {"up base bumps it and makes her airborne", 22, 96, 180, PlayerMode::Balloon, 300, 240, 0, 1},
+        {"down base holds it up and lands her", 23, 96, 136, PlayerMode::Balloon, 300, 176, 1, 0},
     };
     for (const Case& c : cases) {
         EmptyStage(20, 15);
         const int n = AddSpike(c.code, 3, 5);
         PlaceGirl(300, 400, 1, 1);
         Player.airborne = c.airborne0;
-        Player.mode = Balloon;
+        Player.mode = PlayerMode::Balloon;
         Player.balloon_timer = 100;
         Player.balloon_x = c.bx;
         Player.balloon_y = c.by;
@@ -366,7 +368,7 @@ TEST(DeathStab, EverySpikeOfTheKillingKindJabsTen) {
         const int far = AddSpike(c.code, 8, 5);
         const int walled = AddSpike(c.code, 10, 5);
         const int other = AddSpike(c.code + 4, 6, 5); // same direction, another kind
-        TrapTable.state[far] = Stuck;
+        TrapTable.state[far] = TrapState::Stuck;
         for (int i = 9; i < 12; ++i) Cell(i, c.want_dy < 0 ? 4 : 6) = 3; // the jab of this one reaches into a wall
         PlaceGirl(96, c.girl_y, 0, c.vy);
         UpdateTraps();
@@ -375,8 +377,8 @@ TEST(DeathStab, EverySpikeOfTheKillingKindJabsTen) {
         EXPECT_EQ(TrapTable.y[touched], 160 + c.want_dy) << c.name;
         EXPECT_EQ(TrapTable.y[far], 160 + c.want_dy) << c.name;
         EXPECT_EQ(TrapTable.y[walled], 160.0f) << c.name << ": snapped back against the wall";
-        EXPECT_EQ(TrapTable.state[walled], Stuck) << c.name;
-        EXPECT_EQ(TrapTable.state[touched], Armed) << c.name;
+        EXPECT_EQ(TrapTable.state[walled], TrapState::Stuck) << c.name;
+        EXPECT_EQ(TrapTable.state[touched], TrapState::Armed) << c.name;
         EXPECT_EQ(TrapTable.y[other], 160.0f) << c.name;
         UpdateTraps();
         EXPECT_EQ(TrapTable.y[touched], 160 + c.want_dy) << c.name << ": once only";
@@ -465,12 +467,12 @@ TEST(TrapPass, HazardsBurstTheBalloonBouncersDoNot) {
         else
             AddHazard(161, 3, 3);
         const float X = bouncer ? 96 : 100;
-        Player.mode = Balloon;
+        Player.mode = PlayerMode::Balloon;
         Player.balloon_timer = 100;
         Player.balloon_x = X + 29.5f;
         Player.balloon_y = 96 - 27.5f;
         UpdateTraps();
-        EXPECT_EQ(Player.mode, bouncer ? Balloon : BalloonBurst);
+        EXPECT_EQ(Player.mode, bouncer ? PlayerMode::Balloon : PlayerMode::BalloonBurst);
         EXPECT_EQ(DeathTrigger, 0);
     }
 }
@@ -481,8 +483,8 @@ TEST(TrapPass, DrawingOrderAndPlaces) {
     const int b = AddBouncer(700.9f, 50, 0, 0);
     const int s = AddSpike(21, 22, 2);
     const int h = AddHazard(163, 25, 4);
-    TrapTable.state[s] = Stuck;
-    TrapTable.state[h] = Stopped;
+    TrapTable.state[s] = TrapState::Stuck;
+    TrapTable.state[h] = TrapState::Stopped;
     CaptureSprites cap;
     UpdateTraps();
     ASSERT_EQ(cap.sprites().size(), 3u);

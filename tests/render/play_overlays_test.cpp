@@ -125,7 +125,7 @@ TEST(GameOver, HeldRWaitsForAFreshPressThenRestartsAtTheCheckpoint) {
     Player.x = 900;
     Player.y = 200;
     Player.vx = 3;
-    Player.mode = Balloon;
+    Player.mode = PlayerMode::Balloon;
     Player.balloon_timer = 50;
     Player.airborne = 1;
     DeathTrigger = 2;
@@ -142,7 +142,7 @@ TEST(GameOver, HeldRWaitsForAFreshPressThenRestartsAtTheCheckpoint) {
     EXPECT_EQ(Player.x, 700);
     EXPECT_EQ(Player.y, 300);
     EXPECT_EQ(Player.vx, 0);
-    EXPECT_EQ(Player.mode, Normal);
+    EXPECT_EQ(Player.mode, PlayerMode::Normal);
     EXPECT_EQ(Player.balloon_timer, 0);
     EXPECT_EQ(Player.airborne, 0);
     EXPECT_EQ(Player.keys[0], 1);

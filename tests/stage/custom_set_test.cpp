@@ -22,7 +22,7 @@ protected:
     void Ready(int stage, int death_state = 0) {
         StageCursor = stage;
         DeathState = death_state;
-        ASSERT_EQ(CustomStageSetAccess(1), 0);
+        ASSERT_EQ(CustomStageSetAccess(StageSetAccess::ReadyStage), 0);
     }
     static TileCode& Live(int stage, int i, int j) { return SetLiveMaps[stage][45 * i + j]; }
     e2e::TempDir dir_;
@@ -117,7 +117,7 @@ TEST_F(CustomSet, UnopenableFileKeepsTheSetInMemory) {
     ASSERT_EQ(ReadCustomStageSetFile(Write(set)), 0);
     EXPECT_EQ(ReadCustomStageSetFile(dir_.file("missing.pnksd")), -1);
     EXPECT_EQ(StageDifficulty[0], 4);
-    EXPECT_EQ(CustomStageSetAccess(7), 0) << "other modes do nothing";
+    EXPECT_EQ(CustomStageSetAccess(static_cast<StageSetAccess>(7)), 0) << "other modes do nothing";
 }
 
 TEST_F(CustomSetDeathTest, RefusedSetsTable) {
@@ -150,11 +150,14 @@ TEST_F(CustomSetDeathTest, StageWithoutStartOrGoal) {
     set.Cell(5, 2, 1) = 0;
     ASSERT_EQ(ReadCustomStageSetFile(Write(set)), 0);
     StageCursor = 4;
-    EXPECT_EXIT(CustomStageSetAccess(1), ::testing::ExitedWithCode(255), "主人公が配置されていませんでした。");
+    EXPECT_EXIT(CustomStageSetAccess(StageSetAccess::ReadyStage), ::testing::ExitedWithCode(255),
+                "主人公が配置されていませんでした。");
     StageCursor = 5;
-    EXPECT_EXIT(CustomStageSetAccess(1), ::testing::ExitedWithCode(255), "ゴールの旗が配置されていませんでした。");
+    EXPECT_EXIT(CustomStageSetAccess(StageSetAccess::ReadyStage), ::testing::ExitedWithCode(255),
+                "ゴールの旗が配置されていませんでした。");
     // A set never opened is all zero: its stages have no start.
     ResetAllGlobals();
     StageCursor = 0;
-    EXPECT_EXIT(CustomStageSetAccess(1), ::testing::ExitedWithCode(255), "主人公が配置されていませんでした。");
+    EXPECT_EXIT(CustomStageSetAccess(StageSetAccess::ReadyStage), ::testing::ExitedWithCode(255),
+                "主人公が配置されていませんでした。");
 }

@@ -33,15 +33,18 @@ TEST_F(Population, NumberingIsColumnMajor) {
 TEST_F(Population, ObjectCodesTable) {
     struct Case {
         TileCode code;
-        int kind, direction, state;
+        int kind, direction;
+        TrapState state;
         float step_x, step_y;
     };
     const Case cases[] = {
-        {20, 1, 0, Armed, -8, 0},   {21, 2, 1, Armed, 8, 0},         {22, 3, 2, Armed, 0, -8},
-        {23, 4, 3, Armed, 0, 8},    {24, 5, 0, Armed, -12, 0},       {27, 8, 3, Armed, 0, 12},
-        {28, 9, 0, Armed, -8, 0},   {82, 63, 2, Armed, 0, -12},      {83, 64, 3, Armed, 0, 12},
-        {160, 65, 0, Moving, 0, 0}, {163, 68, 3, Moving, 0, 0},      {164, 69, 4, Moving, 0, 0},
-        {167, 72, 7, Moving, 0, 0}, {189, 73, -1, Bouncing, -4, -4},
+        {20, 1, 0, TrapState::Armed, -8, 0},   {21, 2, 1, TrapState::Armed, 8, 0},
+        {22, 3, 2, TrapState::Armed, 0, -8},   {23, 4, 3, TrapState::Armed, 0, 8},
+        {24, 5, 0, TrapState::Armed, -12, 0},  {27, 8, 3, TrapState::Armed, 0, 12},
+        {28, 9, 0, TrapState::Armed, -8, 0},   {82, 63, 2, TrapState::Armed, 0, -12},
+        {83, 64, 3, TrapState::Armed, 0, 12},  {160, 65, 0, TrapState::Moving, 0, 0},
+        {163, 68, 3, TrapState::Moving, 0, 0}, {164, 69, 4, TrapState::Moving, 0, 0},
+        {167, 72, 7, TrapState::Moving, 0, 0}, {189, 73, -1, TrapState::Bouncing, -4, -4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << int(c.code));
@@ -55,7 +58,7 @@ TEST_F(Population, ObjectCodesTable) {
         if (c.direction >= 0) {
             EXPECT_EQ(TrapTable.direction[0], c.direction);
         }
-        if (c.state == Moving) {
+        if (c.state == TrapState::Moving) {
             EXPECT_EQ(TrapTable.mover_x[0], 160);
             EXPECT_EQ(TrapTable.mover_y[0], 224);
         } else {
@@ -88,7 +91,7 @@ TEST_F(Population, SameCodeSameKindNeighbouringCodesDiffer) {
     EXPECT_EQ(TrapTable.kind[5], 1) << "two cells of code 20: two objects of kind 1";
     EXPECT_EQ(TrapTable.kind[1], 3) << "code 22 is kind 3, launched by trigger 98";
     for (int n = 2; n <= 4; ++n) {
-        EXPECT_EQ(TrapTable.state[n], Bouncing);
+        EXPECT_EQ(TrapTable.state[n], TrapState::Bouncing);
         EXPECT_EQ(TrapTable.step_x[n], -4.0f);
         EXPECT_EQ(TrapTable.step_y[n], -4.0f);
     }
@@ -98,11 +101,11 @@ TEST_F(Population, RebuiltFromScratchAndBoundedByTheGivenSize) {
     Put(1, 1, 20);
     Put(2, 1, 20);
     Populate();
-    TrapTable.state[0] = Stuck;
+    TrapTable.state[0] = TrapState::Stuck;
     TrapTable.x[0] = 999.0f;
     Populate();
     EXPECT_EQ(TrapTable.count, 2);
-    EXPECT_EQ(TrapTable.state[0], Armed);
+    EXPECT_EQ(TrapTable.state[0], TrapState::Armed);
     EXPECT_EQ(TrapTable.x[0], 32.0f);
     // Cells outside columns x rows are not part of the stage.
     Put(1, 14, 189);

@@ -162,7 +162,7 @@ TEST_F(BuiltInStage, RetryRestoresDoorsKeysBalloonsAndBlocksOnly) {
     cell(8, 9) = 184;
     cell(9, 10) = 0;
     cell(12, 12) = 187;
-    TrapTable.state[0] = Flying;
+    TrapTable.state[0] = TrapState::Flying;
     TrapTable.x[0] = 0.0f;
 
     DeathState = 2;
@@ -181,7 +181,7 @@ TEST_F(BuiltInStage, RetryRestoresDoorsKeysBalloonsAndBlocksOnly) {
     EXPECT_EQ(StartPosition.x, 1.0f);
     // The objects start again at their cells.
     ASSERT_EQ(TrapTable.count, 1);
-    EXPECT_EQ(TrapTable.state[0], Armed);
+    EXPECT_EQ(TrapTable.state[0], TrapState::Armed);
     EXPECT_EQ(TrapTable.x[0], 320.0f);
 }
 

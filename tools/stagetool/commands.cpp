@@ -55,17 +55,17 @@ StageFault CheckMap(const std::vector<uint8_t>& map, std::string& detail) {
     MapFileHeader header;
     StageFault fault = ReadMapFileBytes(map.data(), map.size(), header);
     if (fault != StageFault::None) return fault;
-    DeathState = 0;
+    DeathState = DeathAlive;
     fault = InstallBuiltInStage(header.data_size);
     detail = " (" + std::to_string(header.columns) + "x" + std::to_string(header.rows) + ", " +
              std::to_string(TrapTable.count) + " objects)";
     return fault;
 }
 
-// Stage s of the set in memory, checked as CustomStageSetAccess(1) checks it.
+// Stage s of the set in memory, checked as CustomStageSetAccess(StageSetAccess::ReadyStage) checks it.
 StageFault CheckSetStage(int s, std::string& detail) {
     StageCursor = s;
-    DeathState = 0;
+    DeathState = DeathAlive;
     const StageFault fault = PrepareCustomStage();
     detail =
         " (" + std::to_string(TrapTable.count) + " objects, difficulty " + std::to_string(StageDifficulty[s]) + ")";

@@ -70,13 +70,13 @@ bool ReadsAsMap(const std::vector<uint8_t>& bytes) {
     return ParseMapFile(bytes.data(), bytes.size(), map) != StageFault::BadMagic;
 }
 
-// Checks a set stage as CustomStageSetAccess(1) would, without its failure box.
+// Checks a set stage as CustomStageSetAccess(StageSetAccess::ReadyStage) would, without its failure box.
 bool CheckSetStage(const std::vector<uint8_t>& bytes, int stage, std::string& error) {
     ResetAllGlobals();
     StageFault fault = ReadStageSetBytes(bytes.data(), bytes.size());
     if (fault == StageFault::None) {
         StageCursor = stage - 1;
-        DeathState = 0;
+        DeathState = DeathAlive;
         fault = PrepareCustomStage();
     }
     if (fault == StageFault::None) return true;
@@ -140,7 +140,7 @@ bool ReadTarget(const std::string& target_text, bool whole_set, Target& target, 
     MapFileHeader header;
     StageFault fault = ReadMapFileBytes(target.map.data(), target.map.size(), header);
     if (fault == StageFault::None) {
-        DeathState = 0;
+        DeathState = DeathAlive;
         fault = InstallBuiltInStage(header.data_size);
     }
     if (fault != StageFault::None) {
