@@ -252,12 +252,12 @@ constexpr void AppendGroupDirection(Name& name, int group, int direction) {
     Append(name, DirectionNames[direction]);
 }
 
-constexpr TileProperties Entry(int v) {
+// The entry of one code, in three parts by code range: the plain tiles,
+// question blocks and fixed spikes (0..19); the traps, markers, locks, keys,
+// triggers, hazards and direction cells (20..175); the signs, balloons and
+// the last blocks (176..191). Codes above those are left unused.
+constexpr void DescribePlainTiles(TileProperties& e, int v) {
     namespace T = Tile;
-    TileProperties e;
-    e.token = Token(HexUpperDigits[v / 16], HexUpperDigits[v % 16]);
-    e.name = Text<64>("未使用コード", v);
-    e.description = Text<192>("ゲームでは何も起きない番号。");
     if (v == T::Empty) {
         e.family = TileFamily::Empty;
         e.token = Token('.', '.');
@@ -310,7 +310,12 @@ constexpr TileProperties Entry(int v) {
         e.name = Text<64>("トゲ・");
         Append(e.name, DirectionNames[d]);
         e.description = Text<192>("とがった側に触れるとやられる。風船も割れる。");
-    } else if (T::TrapSpikes.Holds(v)) {
+    }
+}
+
+constexpr void DescribeTrapsAndMarkers(TileProperties& e, int v) {
+    namespace T = Tile;
+    if (T::TrapSpikes.Holds(v)) {
         const int group = T::TrapSpikeGroup(v), d = T::TrapSpikeDirection(v);
         e.family = TileFamily::TrapSpike;
         e.number = T::TrapSpikeKind(v);
@@ -383,7 +388,12 @@ constexpr TileProperties Entry(int v) {
         e.description = Text<192>("トゲ玉がぴったり重なると");
         Append(e.description, DirectionNames[d % 4]);
         Append(e.description, d < 4 ? "へ向きを変える。見えない。" : "へ速く進みだす。見えない。");
-    } else if (T::Signs.Holds(v)) {
+    }
+}
+
+constexpr void DescribeSignsAndBalloons(TileProperties& e, int v) {
+    namespace T = Tile;
+    if (T::Signs.Holds(v)) {
         const int n = T::Signs.IndexOf(v);
         e.family = TileFamily::Sign;
         e.number = n;
@@ -437,6 +447,21 @@ constexpr TileProperties Entry(int v) {
         e.token = Token('=', '=');
         e.name = Text<64>("氷ブロック");
         e.description = Text<192>("乗るとすべる。はねるトゲ玉は通り抜ける。");
+    }
+}
+
+constexpr TileProperties Entry(int v) {
+    namespace T = Tile;
+    TileProperties e;
+    e.token = Token(HexUpperDigits[v / 16], HexUpperDigits[v % 16]);
+    e.name = Text<64>("未使用コード", v);
+    e.description = Text<192>("ゲームでは何も起きない番号。");
+    if (v < T::TrapSpikes.first) {
+        DescribePlainTiles(e, v);
+    } else if (v < T::Signs.first) {
+        DescribeTrapsAndMarkers(e, v);
+    } else {
+        DescribeSignsAndBalloons(e, v);
     }
     e.solid_for_girl = e.collision == TileCollision::VelocityBlock || e.collision == TileCollision::OverlapBlock;
     // The bouncers' own rule: the girl's blocks without the ice, and the bouncer wall.
