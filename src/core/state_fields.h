@@ -18,31 +18,32 @@
 // Where a field appears in a trace line. The top-level fields are written in
 // the order of these slots; the fields of a nested record (the girl, the
 // checkpoint, one trap) in their visit order (InOrder). A new field traced at
-// End comes after everything else.
+// End comes after everything else. (A slot is named after its field with Slot
+// added: the plain names are the globals'.)
 enum class TraceAt : int {
     Not = -1, // kept out of traces
-    Scene,
-    Fade,
-    Stage,
-    Custom,
-    Cursor,
-    MenuCursor,
-    Background,
-    Origin,
-    Scroll,
-    Fps,
-    Player,
-    DeathTrigger,
-    KillerKind,
-    DeathState,
-    ClearState,
-    Paused,
-    BloodState,
-    Sign,
-    Checkpoint,
-    Options,
-    Open,
-    Traps,
+    SceneSlot,
+    FadeSlot,
+    StageSlot,
+    CustomSlot,
+    CursorSlot,
+    MenuCursorSlot,
+    BackgroundSlot,
+    OriginSlot,
+    ScrollSlot,
+    FpsSlot,
+    PlayerSlot,
+    DeathTriggerSlot,
+    KillerKindSlot,
+    DeathStateSlot,
+    ClearStateSlot,
+    PausedSlot,
+    BloodStateSlot,
+    SignSlot,
+    CheckpointSlot,
+    OptionsSlot,
+    OpenSlot,
+    TrapsSlot,
     End,
     InOrder = End,
 };
@@ -138,22 +139,22 @@ constexpr void VisitFields(BloodParticle& r, Visit&& visit) {
 
 template <typename Visit>
 constexpr void VisitFields(PlayState& p, Visit&& visit) {
-    visit("player", p.Player, TraceAt::Player);
-    visit("scroll", p.RoomScroll, TraceAt::Scroll);
-    visit("origin", p.ScreenOrigin, TraceAt::Origin);
+    visit("player", p.Player, TraceAt::PlayerSlot);
+    visit("scroll", p.RoomScroll, TraceAt::ScrollSlot);
+    visit("origin", p.ScreenOrigin, TraceAt::OriginSlot);
     visit("start", p.StartPosition, TraceAt::Not);
-    visit("traps", p.TrapTable, TraceAt::Traps);
+    visit("traps", p.TrapTable, TraceAt::TrapsSlot);
     visit("respawn_spots", p.RespawnSpots, TraceAt::Not);
-    visit("checkpoint", p.Checkpoint, TraceAt::Checkpoint);
+    visit("checkpoint", p.Checkpoint, TraceAt::CheckpointSlot);
     visit("debris", p.DebrisTable, TraceAt::Not);
-    visit("sign", p.SignNumber, TraceAt::Sign);
+    visit("sign", p.SignNumber, TraceAt::SignSlot);
     visit("lock", p.LockFlag, TraceAt::Not);
-    visit("death_trigger", p.DeathTrigger, TraceAt::DeathTrigger);
-    visit("killer_kind", p.KillerKind, TraceAt::KillerKind);
-    visit("death_state", p.DeathState, TraceAt::DeathState);
-    visit("clear_state", p.ClearState, TraceAt::ClearState);
-    visit("paused", p.Paused, TraceAt::Paused);
-    visit("blood_state", p.BloodState, TraceAt::BloodState);
+    visit("death_trigger", p.DeathTrigger, TraceAt::DeathTriggerSlot);
+    visit("killer_kind", p.KillerKind, TraceAt::KillerKindSlot);
+    visit("death_state", p.DeathState, TraceAt::DeathStateSlot);
+    visit("clear_state", p.ClearState, TraceAt::ClearStateSlot);
+    visit("paused", p.Paused, TraceAt::PausedSlot);
+    visit("blood_state", p.BloodState, TraceAt::BloodStateSlot);
     visit("blood", p.BloodSpray, TraceAt::Not);
     visit("key_latches", p.KeyLatches, TraceAt::Not);
     visit("cleared_stage", p.ClearedStage, TraceAt::Not);
@@ -197,24 +198,24 @@ constexpr void VisitFields(AssetCatalogueRecord& r, Visit&& visit) {
 
 template <typename Visit>
 constexpr void VisitFields(ShellState& s, Visit&& visit) {
-    visit("scene", s.SceneState, TraceAt::Scene);
-    visit("fade", s.FadeActive, TraceAt::Fade);
+    visit("scene", s.SceneState, TraceAt::SceneSlot);
+    visit("fade", s.FadeActive, TraceAt::FadeSlot);
     visit("full_screen", s.FullScreen, TraceAt::Not);
     visit("frame_counter", s.FrameCounter, TraceAt::Not);
     visit("window_start", s.WindowStart, TraceAt::Not);
-    visit("fps", s.MeasuredFps, TraceAt::Fps);
-    visit("stage", s.CurrentStage, TraceAt::Stage);
-    visit("cursor", s.StageCursor, TraceAt::Cursor);
-    visit("custom", s.CustomSetActive, TraceAt::Custom);
-    visit("background", s.BackgroundNumber, TraceAt::Background);
+    visit("fps", s.MeasuredFps, TraceAt::FpsSlot);
+    visit("stage", s.CurrentStage, TraceAt::StageSlot);
+    visit("cursor", s.StageCursor, TraceAt::CursorSlot);
+    visit("custom", s.CustomSetActive, TraceAt::CustomSlot);
+    visit("background", s.BackgroundNumber, TraceAt::BackgroundSlot);
     visit("fonts", s.FontSet, TraceAt::Not);
     visit("assets", s.AssetCatalogue, TraceAt::Not);
 }
 
 template <typename Visit>
 constexpr void VisitFields(SaveState& s, Visit&& visit) {
-    visit("options", s.Options, TraceAt::Options);
-    visit("open", s.StageOpenFlags, TraceAt::Open);
+    visit("options", s.Options, TraceAt::OptionsSlot);
+    visit("open", s.StageOpenFlags, TraceAt::OpenSlot);
 }
 
 // ------------------------------------------------------------- front end ----
@@ -238,7 +239,7 @@ constexpr void VisitFields(TitleAnimationRecord& r, Visit&& visit) {
 
 template <typename Visit>
 constexpr void VisitFields(FrontEndState& s, Visit&& visit) {
-    visit("menu_cursor", s.MenuCursor, TraceAt::MenuCursor);
+    visit("menu_cursor", s.MenuCursor, TraceAt::MenuCursorSlot);
     visit("title", s.TitleAnimation, TraceAt::Not);
     visit("locked_notice", s.LockedNoticeFlag, TraceAt::Not);
     visit("locked_notice_timer", s.LockedNoticeTimer, TraceAt::Not);

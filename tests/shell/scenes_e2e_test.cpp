@@ -45,7 +45,7 @@ int BrightestChannel(const std::string& png) {
 // A custom stage set whose stage 1 is one closed room with a start and a goal.
 std::string SmallStageSet() {
     stagefile::StageSetBytes set;
-    auto cell = [&](int column, int row, TileCode code) { set.Cell(0, column, row) = static_cast<char>(code); };
+    auto cell = [&](int column, int row, TileCode code) { set.Cell(0, column, row) = code; };
     for (int column = 0; column < 20; ++column) {
         cell(column, 0, Tile::Block);
         cell(column, 14, Tile::Block);

@@ -228,7 +228,7 @@ TEST_P(SolvableStageTest, SolvedRunClearsTheStageInTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HandMade, SolvableStageTest, ::testing::ValuesIn(SolvableStages),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Solver, StageWithoutAPathIsReportedWithinItsLimit) {
     e2e::TempDir dir;

@@ -49,7 +49,8 @@ struct StageSetBytes {
         PutInt32(word, StageSetFormatWord);
         bytes.replace(StageSetFormatWordAt, 4, word);
     }
-    char& Cell(int stage, int i, int j) { return bytes[StageSetCellAt(stage, i, j)]; }
+    // The byte of cell (i, j) of a stage, as a tile code.
+    uint8_t& Cell(int stage, int i, int j) { return reinterpret_cast<uint8_t&>(bytes[StageSetCellAt(stage, i, j)]); }
     void Text(int stage, int line, const std::u16string& text) {
         const std::string units = Utf16Le(text, false);
         bytes.replace(StageSetTextAt(stage, line), units.size(), units);
