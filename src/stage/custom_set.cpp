@@ -42,19 +42,23 @@ StageFault ReadStageSetBytes(const uint8_t* bytes, size_t size) {
 StageFault PrepareCustomStage() {
     if (StageCursor < 0 || StageCursor >= SetStageCount) return StageFault::CannotOpen;
     const int s = StageCursor;
-    bool goal = false;
-    for (int k = 0; k < SetMapCells; ++k) {
-        const int i = k % SetMapColumns, j = k / SetMapColumns;
-        const TileCode v = SetPristineMaps[s][k];
-        TileCode& cell = SetLiveMaps[s][StageMapRowsPerColumn * i + j];
-        if (DeathState == DeathRestarting) {
-            if (TileInfo(v).restored_on_retry) cell = v;
-            if (Tile::BalloonItems.Holds(cell)) cell = v; // an item released during play
-        } else {
-            cell = v;
+    const TileCode* pristine = SetPristineMaps[s]; // row by row
+    TileCode* live = SetLiveMaps[s];               // column by column
+    if (DeathState == DeathRestarting) {
+        for (int j = 0; j < SetMapRows; ++j) {
+            for (int i = 0; i < SetMapColumns; ++i) {
+                const TileCode v = pristine[SetMapColumns * j + i];
+                TileCode& cell = live[StageMapRowsPerColumn * i + j];
+                if (TileInfo(v).restored_on_retry) cell = v;
+                if (Tile::BalloonItems.Holds(cell)) cell = v; // an item released during play
+            }
         }
-        if (v == Tile::Goal) goal = true;
+    } else {
+        for (int j = 0; j < SetMapRows; ++j)
+            for (int i = 0; i < SetMapColumns; ++i)
+                live[StageMapRowsPerColumn * i + j] = pristine[SetMapColumns * j + i];
     }
+    const bool goal = std::memchr(pristine, Tile::Goal, SetMapCells) != nullptr;
     const StageScanResult scan = ScanStageGrid(SetLiveMaps[s], SetMapColumns, SetMapRows, DeathState == DeathAlive);
     if (scan.object_cells > MapMaxObjects) return StageFault::TooManyObjects;
     if (scan.start_cells == 0) return StageFault::NoStart;

@@ -2,6 +2,8 @@
 // the set read, as a start and as a retry.
 #include "fuzz/fuzz_common.h"
 
+#include <cstring>
+
 #include "stage/stage.h"
 
 namespace {
@@ -20,17 +22,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(size >= static_cast<size_t>(StageSetFileBytes));
 
     // One stage per input, chosen by its size, installed as opening the set
-    // installs every stage, then readied as a start and as a retry.
+    // installs every stage, then readied as a start and, if it starts, as a
+    // retry (the game never retries a stage that could not start).
     const int s = static_cast<int>(size % SetStageCount);
     InstallSetStage(Set, s);
-    for (int k = 0; k < SetMapCells; ++k) FUZZ_CHECK(!TileInfo(SetPristineMaps[s][k]).dropped_from_sets);
+    for (int code = 0; code < 256; ++code)
+        if (TileInfo(static_cast<TileCode>(code)).dropped_from_sets)
+            FUZZ_CHECK(std::memchr(SetPristineMaps[s], code, SetMapCells) == nullptr);
     StageCursor = s;
     DeathState = DeathAlive;
     const StageFault start = PrepareCustomStage();
-    DeathState = DeathRestarting;
-    const StageFault retry = PrepareCustomStage();
-    // A retry finds what the start found: the goal test reads the pristine grid.
-    if (start == StageFault::None) FUZZ_CHECK(retry == StageFault::None);
+    if (start == StageFault::None) {
+        DeathState = DeathRestarting;
+        // A retry finds what the start found: the goal test reads the pristine grid.
+        FUZZ_CHECK(PrepareCustomStage() == StageFault::None);
+    }
     FUZZ_CHECK(TrapTable.count >= 0 && TrapTable.count <= TrapCapacity);
     DeathState = DeathAlive;
     return 0;
