@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libbenchmark-dev
 )
 if [ "$mode" = test ]; then
-  packages+=(xvfb xauth openbox x11-utils clang libclang-rt-14-dev util-linux
+  packages+=(xvfb xauth openbox x11-utils clang clang-tidy libclang-rt-14-dev util-linux
     desktop-file-utils appstream shared-mime-info dpkg-dev file xdotool)
 fi
 
