@@ -49,6 +49,7 @@ StageScanResult ScanStageGrid(const TileCode* grid, int columns, int rows, bool 
     for (int i = 0; i < columns; ++i) {
         for (int j = 0; j < rows; ++j) {
             const TileCode v = grid[i * StageMapRowsPerColumn + j];
+            if (v == Tile::Empty) continue; // most cells: nothing to note
             if (v == Tile::Start) {
                 if (place_start && result.start_cells == 0) {
                     Player.x = 32 * i + 8.0f;
