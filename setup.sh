@@ -16,7 +16,7 @@ packages=(
 )
 if [ "$mode" = test ]; then
   packages+=(xvfb xauth openbox x11-utils clang clang-tidy libclang-rt-14-dev util-linux
-    desktop-file-utils appstream shared-mime-info dpkg-dev file xdotool)
+    desktop-file-utils appstream shared-mime-info dpkg-dev file xdotool zenity)
 fi
 
 missing=()

@@ -3,6 +3,8 @@
 // manual from the main menu) and the data build makes them.
 #pragma once
 
+#include "media/media.h"
+
 inline constexpr const char* AssetDataFolder = "Data";
 inline constexpr const char* PictureFolder = "テクスチャ";
 inline constexpr const char* EffectFolder = "効果音";
@@ -54,4 +56,22 @@ inline constexpr const char* MusicFiles[MusicFileCount] = {
     "タイトルスクリーン.mp3",
     "ゲームBGM.mp3",
     "スタッフクレジット.mp3",
+};
+
+// Every sound cue with its file and what it is: the effects in the order of
+// the game's SoundEffect codes, then the music in the order of its MusicTrack
+// codes. The kind, not the file's size, decides how a sound plays.
+struct SoundCueFile {
+    const char* folder;
+    const char* file;
+    SoundKind kind;
+};
+inline constexpr int SoundCueCount = EffectFileCount + MusicFileCount;
+inline constexpr SoundCueFile SoundCueFiles[SoundCueCount] = {
+    {EffectFolder, CursorMoveEffectFile, SoundKind::Effect}, {EffectFolder, CursorConfirmEffectFile, SoundKind::Effect},
+    {EffectFolder, JumpEffectFile, SoundKind::Effect},       {EffectFolder, QuestionBlockEffectFile, SoundKind::Effect},
+    {EffectFolder, ItemGetEffectFile, SoundKind::Effect},    {EffectFolder, BalloonGetEffectFile, SoundKind::Effect},
+    {EffectFolder, BlockBreakEffectFile, SoundKind::Effect}, {EffectFolder, GameOverEffectFile, SoundKind::Effect},
+    {EffectFolder, StageClearEffectFile, SoundKind::Effect}, {MusicFolder, MusicFiles[0], SoundKind::Music},
+    {MusicFolder, MusicFiles[1], SoundKind::Music},          {MusicFolder, MusicFiles[2], SoundKind::Music},
 };

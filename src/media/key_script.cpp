@@ -30,6 +30,7 @@ const KeyMapping KeyTable[] = {
     {KeyRight, "Right", SDL_SCANCODE_RIGHT},
     {KeyUp, "Up", SDL_SCANCODE_UP},
     {KeyDown, "Down", SDL_SCANCODE_DOWN},
+    {KeyF12, "F12", SDL_SCANCODE_F12},
 };
 
 std::string KeyNameList() {
@@ -194,6 +195,9 @@ void SampleKeys() {
     }
     for (int code : held)
         if (code >= 0 && code < 256) Media.keys[code] = 1;
+    const bool screenshot_key = Media.keys[KeyF12] != 0;
+    if (screenshot_key && !Media.screenshot_key_held) Media.player_screenshot_wanted = true;
+    Media.screenshot_key_held = screenshot_key;
     if (Media.numbering) RecordFrameKeys(Media.presented);
 }
 

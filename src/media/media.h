@@ -23,6 +23,7 @@ enum KeyCode : int {
     KeyLeft = 203,
     KeyRight = 205,
     KeyDown = 208,
+    KeyF12 = 88, // the media layer's own: a screenshot
 };
 
 // ---- Gamepad buttons key scripts can press (SDL's names; A is the bottom face button) ----
@@ -117,7 +118,11 @@ int IsKeyDown(int scan_code); // 1 while held; sampled once per frame in Process
 
 // ---- Assets ----
 int LoadImage(const char* game_path);
-int LoadSound(const char* game_path, int buffers);
+// What a sound is decides how it plays: an effect is decoded whole and sounds
+// over everything else (as many copies at once as it has buffers); music
+// streams, one track at a time, a new track replacing the one playing.
+enum class SoundKind : int { Effect, Music };
+int LoadSound(const char* game_path, int buffers, SoundKind kind);
 void SetAsyncLoading(int on);
 int PendingAsyncLoads();
 int AsyncLoadState(int handle); // -1 failed, 0 done, 1 still loading
@@ -175,6 +180,12 @@ void SetFramePresentedHook(FramePresentedHook hook);
 // the hook hears each switch made (1 full screen, 0 window).
 using FullScreenHook = void (*)(int full_screen);
 void SetFullScreenHook(FullScreenHook hook);
+// F12 saves the frame being presented as a PNG named by the date and time, in
+// the player's pictures folder (XDG_PICTURES_DIR, else ~/Pictures when there
+// is one, else the folder of save.dat); the hook hears each picture saved.
+using ScreenshotHook = void (*)();
+void SetScreenshotHook(ScreenshotHook hook);
+std::string PicturesDirectory(); // with a trailing '/'
 using ExitHook = void (*)();
 void SetExitHook(ExitHook hook); // runs inside EndKit (flush traces etc.)
 
@@ -204,6 +215,7 @@ int ScanCodeToSdlScancode(int scan_code);     // the SDL_Scancode value, 0 for k
 long long TextRenderCount();      // texts rasterised so far (cache misses)
 std::string FindGothicFontFile(); // the font file standing in for the game's gothic face, "" if none
 bool SoundIsPlaying(int sound);
+long long AudioDeviceOpenings();   // times a sound device was opened (again after one was lost)
 int SoundVoicesPlaying(int sound); // how many copies of the sound are sounding now
 // "file://..." URL of an absolute path, every byte outside [A-Za-z0-9-_.~/:] percent-encoded.
 std::string PercentEncodedFileUrl(const std::string& absolute_path);

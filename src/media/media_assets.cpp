@@ -10,14 +10,6 @@
 
 #include "media/asset_files.h"
 
-namespace {
-
-// Sound files above this size are long tracks: they stream instead of being
-// decoded whole, which keeps start-up fast.
-constexpr Sint64 StreamingThresholdBytes = 192 * 1024;
-
-} // namespace
-
 SDL_Surface* DecodePicture(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return nullptr;
@@ -33,12 +25,12 @@ struct DecodedSound {
     Mix_Music* music = nullptr;
 };
 
-DecodedSound DecodeSound(const std::string& path) {
+DecodedSound DecodeSound(const std::string& path, SoundKind kind) {
     DecodedSound out;
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) return out;
-    Sint64 size = SDL_RWsize(rw);
-    if (size > StreamingThresholdBytes) {
+    // Music streams from its file, which keeps start-up fast.
+    if (kind == SoundKind::Music) {
         out.music = Mix_LoadMUS_RW(rw, 1);
     } else {
         out.chunk = Mix_LoadWAV_RW(rw, 1);
@@ -132,7 +124,7 @@ void LoaderMain() {
             StoreDecoded(Media.images[job.index], picture);
             ++Media.loads_finished;
         } else {
-            DecodedSound sound = DecodeSound(job.path);
+            DecodedSound sound = DecodeSound(job.path, job.kind);
             std::lock_guard<std::mutex> lock(Media.load_mutex);
             SoundSlot& slot = Media.sounds[job.index];
             slot.chunk = sound.chunk;
@@ -144,10 +136,10 @@ void LoaderMain() {
     }
 }
 
-void Enqueue(bool is_image, int index, const std::string& path) {
+void Enqueue(bool is_image, int index, const std::string& path, SoundKind kind = SoundKind::Effect) {
     {
         std::lock_guard<std::mutex> lock(Media.load_mutex);
-        Media.load_queue.push_back(LoadJob{is_image, index, path});
+        Media.load_queue.push_back(LoadJob{is_image, index, path, kind});
         if (!Media.loader.joinable()) {
             Media.loader_stop = false;
             Media.loader = std::thread(LoaderMain);
@@ -223,7 +215,7 @@ int LoadImage(const char* game_path) {
     return index + 1;
 }
 
-int LoadSound(const char* game_path, int buffers) {
+int LoadSound(const char* game_path, int buffers, SoundKind kind) {
     int index;
     {
         std::lock_guard<std::mutex> lock(Media.load_mutex);
@@ -231,11 +223,12 @@ int LoadSound(const char* game_path, int buffers) {
         Media.sounds.emplace_back();
         Media.sounds[index].path = ResolveGamePath(game_path ? game_path : "");
         Media.sounds[index].buffers = buffers < 1 ? 1 : buffers;
+        Media.sounds[index].kind = kind;
     }
     if (Media.async) {
-        Enqueue(false, index, Media.sounds[index].path);
+        Enqueue(false, index, Media.sounds[index].path, kind);
     } else {
-        DecodedSound sound = DecodeSound(Media.sounds[index].path);
+        DecodedSound sound = DecodeSound(Media.sounds[index].path, kind);
         std::lock_guard<std::mutex> lock(Media.load_mutex);
         SoundSlot& slot = Media.sounds[index];
         slot.chunk = sound.chunk;

@@ -43,8 +43,9 @@ struct SoundSlot {
     LoadPhase phase = LoadPhase::Queued;
     std::string path;
     int buffers = 1;
-    Mix_Chunk* chunk = nullptr; // short sounds, decoded fully
-    Mix_Music* music = nullptr; // long tracks, streamed
+    SoundKind kind = SoundKind::Effect;
+    Mix_Chunk* chunk = nullptr; // effects, decoded fully
+    Mix_Music* music = nullptr; // music, streamed
     int volume = 255;           // 0..255
     std::vector<int> channels;  // mixer channels started for this sound, oldest first
 };
@@ -54,6 +55,7 @@ struct LoadJob {
     bool is_image = true;
     int index = 0; // slot index
     std::string path;
+    SoundKind kind = SoundKind::Effect; // of a sound
 };
 
 struct TextCacheKey {
@@ -106,6 +108,10 @@ struct MediaState {
     bool kit_running = false;
     bool sdl_started = false;
     bool audio_open = false;
+    bool audio_lost = false;   // the sound device went away; the mixer is closed
+    Uint64 audio_retry_at = 0; // when to try opening a device again (SDL ticks)
+    int music_to_resume = 0;   // the track that was playing when the device went away
+    long long audio_openings = 0;
     bool ended = false;
     bool window_closed = false;
     SDL_Window* window = nullptr;
@@ -128,10 +134,13 @@ struct MediaState {
     FramePresentedHook frame_hook = nullptr;
     ExitHook exit_hook = nullptr;
     FullScreenHook fullscreen_hook = nullptr;
+    ScreenshotHook screenshot_hook = nullptr;
 
     // Keys: held state by scan code, sampled once per frame
     unsigned char keys[256] = {};
     bool keys_sampled_this_frame = false;
+    bool screenshot_key_held = false;      // F12 in the last sample
+    bool player_screenshot_wanted = false; // F12 went down: the next frame presented is saved
     std::vector<KeyScriptLine> script;
     bool has_script = false;
     std::FILE* record = nullptr;
@@ -166,6 +175,10 @@ struct MediaState {
     std::unordered_map<TextCacheKey, std::list<TextCacheEntry>::iterator, TextCacheKeyHash> text_index;
     long long text_renders = 0;
 
+    // Message boxes the game draws in its own window
+    int box_font = -1;       // the message and the buttons
+    int box_small_font = -1; // the caption and the key hints
+
     // Files
     std::vector<FileSlot> files;          // handle = index + 1
     std::vector<std::FILE*> output_files; // handle = index + 1
@@ -184,6 +197,10 @@ extern MediaState Media;
 // Helpers shared between the media source files.
 SDL_Renderer* CreateWindowRenderer();                // the graphics card's renderer, else SDL's software one
 bool DrawingOff();                                   // headless with no_draw
+void UpdateScaling();                                // fit the back buffer to the window's size
+void PresentBackBuffer();                            // show the back buffer without counting a frame
+bool SaveScreenshot(const std::string& path);        // the back buffer as a 640x480 PNG
+void SavePlayerScreenshot();                         // F12: a picture in the player's pictures folder
 bool CanDraw();                                      // a renderer exists and drawing is on
 void FinishDecodedLoads();                           // make textures of decoded images (game thread)
 SDL_Surface* DecodePicture(const std::string& path); // ARGB8888 pixels, or null
@@ -192,7 +209,10 @@ void ReleaseAssets();
 void ReleaseFonts();
 void ReleaseFiles();
 void ResetSoundTracking();
-void SampleKeys(); // once per frame, from ProcessMessages
+int StartAudio(); // opens the mixer on the current audio driver; 0 on success
+void HandleAudioDeviceEvent(const SDL_AudioDeviceEvent& event);
+void RetryLostAudioDevice(); // from ProcessMessages
+void SampleKeys();           // once per frame, from ProcessMessages
 void RecordFrameKeys(long long frame);
 void OpenRecord();
 void CloseRecord();

@@ -1,4 +1,4 @@
-// The kit: start-up and shut-down, the window and its scaling, message boxes,
+// The kit: start-up and shut-down, the window and its scaling,
 // time, randomness, frame numbering with screenshots and hooks.
 #include "media/media_internal.h"
 
@@ -12,7 +12,13 @@
 
 MediaState Media;
 
-namespace {
+int StartAudio() {
+    // The silent device of a headless run takes a short buffer: closing it
+    // waits a few buffer lengths, and tests start the game very often.
+    int samples = Media.config.headless ? 256 : 1024;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, samples) == 0) return 0;
+    return -1;
+}
 
 void UpdateScaling() {
     if (!Media.window || !Media.renderer) return;
@@ -28,6 +34,8 @@ void UpdateScaling() {
     SDL_RenderSetLogicalSize(Media.renderer, Media.screen_width, Media.screen_height);
     if (drawing_into) SDL_SetRenderTarget(Media.renderer, drawing_into);
 }
+
+namespace {
 
 // OpenGL drawn by the CPU (Mesa's llvmpipe and its kin, on machines without a
 // graphics card) spends far more per frame than SDL's own software renderer,
@@ -78,14 +86,6 @@ void ApplyWindowIcon() {
     }
 }
 
-int StartAudio() {
-    // The silent device of a headless run takes a short buffer: closing it
-    // waits a few buffer lengths, and tests start the game very often.
-    int samples = Media.config.headless ? 256 : 1024;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, samples) == 0) return 0;
-    return -1;
-}
-
 void OpenAudioOrDummy() {
     // Sounds must load (and fail) the same with or without a sound card, so
     // fall back to the silent driver when no device can be opened.
@@ -96,7 +96,10 @@ void OpenAudioOrDummy() {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && StartAudio() == 0) Media.audio_open = true;
     }
-    if (Media.audio_open) Mix_AllocateChannels(32);
+    if (Media.audio_open) {
+        Mix_AllocateChannels(32);
+        ++Media.audio_openings;
+    }
 }
 
 // SDL falls back to a display that shows nothing when there is no screen;
@@ -115,26 +118,6 @@ void ReportNoDisplay(const char* reason) {
                  "porunka: no display could be opened (%s); start the game on a desktop (DISPLAY or "
                  "WAYLAND_DISPLAY set), or use --headless to run it without a window\n",
                  reason && *reason ? reason : "no video device");
-}
-
-void SaveScreenshot(const std::string& path) {
-    SDL_Surface* shot = nullptr;
-    bool owned = false;
-    if (Media.offscreen) {
-        shot = Media.offscreen;
-    } else if (Media.renderer && Media.target) {
-        shot = SDL_CreateRGBSurfaceWithFormat(0, Media.screen_width, Media.screen_height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (shot) {
-            owned = true;
-            SDL_Texture* previous = SDL_GetRenderTarget(Media.renderer);
-            SDL_SetRenderTarget(Media.renderer, Media.target);
-            SDL_RenderReadPixels(Media.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
-            SDL_SetRenderTarget(Media.renderer, previous);
-        }
-    }
-    if (!shot || IMG_SavePNG(shot, path.c_str()) != 0)
-        std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), SDL_GetError());
-    if (owned) SDL_FreeSurface(shot);
 }
 
 } // namespace
@@ -313,6 +296,8 @@ void EndKit() {
         Mix_CloseAudio();
         Media.audio_open = false;
     }
+    Media.audio_lost = false;
+    Media.music_to_resume = 0;
     Mix_Quit();
     if (TTF_WasInit()) TTF_Quit();
     IMG_Quit();
@@ -341,57 +326,19 @@ int ProcessMessages() {
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScaling();
             } else if (event.type == SDL_KEYDOWN) {
                 HandleHotKey(event.key);
+            } else if (event.type == SDL_AUDIODEVICEREMOVED || event.type == SDL_AUDIODEVICEADDED) {
+                HandleAudioDeviceEvent(event.adevice);
             } else {
                 HandlePadEvent(event);
             }
         }
     }
+    RetryLostAudioDevice();
     SampleKeys();
     return Media.window_closed ? -1 : 0;
 }
 
 int MainWindow() { return Media.window ? int(SDL_GetWindowID(Media.window)) : 0; }
-
-namespace {
-int ShowBox(const char* text_utf8, bool question) {
-    const char* text = text_utf8 ? text_utf8 : "";
-    // Error boxes are also written to standard error: a box that cannot be
-    // seen (no display, or a dialog program that fails to open one while SDL
-    // reports success) must not swallow the reason the game stopped.
-    if (Media.config.headless || !question) {
-        std::fprintf(stderr, "%s: %s\n", Media.caption.c_str(), text);
-        std::fflush(stderr);
-    }
-    if (Media.config.headless) return 0;
-    SDL_MessageBoxButtonData buttons[2] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ"},
-    };
-    SDL_MessageBoxButtonData ok = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
-                                   "OK"};
-    SDL_MessageBoxData box = {};
-    box.flags = question ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR;
-    box.window = (Media.window && Media.visible) ? Media.window : nullptr;
-    box.title = Media.caption.c_str();
-    box.message = text;
-    box.numbuttons = question ? 2 : 1;
-    box.buttons = question ? buttons : &ok;
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        if (question) std::fprintf(stderr, "%s: %s\n", Media.caption.c_str(), text);
-        return 0;
-    }
-    return pressed == 1 ? 1 : 0;
-}
-} // namespace
-
-void ShowErrorBox(const char* text_utf8) { ShowBox(text_utf8, false); }
-
-int AskQuestion(const char* text_utf8) {
-    if (Media.config.fullscreen_answer == 0 || Media.config.fullscreen_answer == 1)
-        return Media.config.fullscreen_answer;
-    return ShowBox(text_utf8, true);
-}
 
 int Milliseconds() {
     if (Media.config.headless) return int(Media.virtual_ms & 0x7FFFFFFF);
@@ -428,17 +375,42 @@ long long PresentedFrameCount() { return Media.presented; }
 void SetFramePresentedHook(FramePresentedHook hook) { Media.frame_hook = hook; }
 void SetExitHook(ExitHook hook) { Media.exit_hook = hook; }
 
-void FlipScreen() {
-    if (Media.renderer && Media.window && Media.target) {
-        SDL_SetRenderTarget(Media.renderer, nullptr);
-        if (!BackBufferCoversWindow()) {
-            SDL_SetRenderDrawColor(Media.renderer, 0, 0, 0, 255);
-            SDL_RenderClear(Media.renderer);
+bool SaveScreenshot(const std::string& path) {
+    SDL_Surface* shot = nullptr;
+    bool owned = false;
+    if (Media.offscreen) {
+        shot = Media.offscreen;
+    } else if (Media.renderer && Media.target) {
+        shot = SDL_CreateRGBSurfaceWithFormat(0, Media.screen_width, Media.screen_height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (shot) {
+            owned = true;
+            SDL_Texture* previous = SDL_GetRenderTarget(Media.renderer);
+            SDL_SetRenderTarget(Media.renderer, Media.target);
+            SDL_RenderReadPixels(Media.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+            SDL_SetRenderTarget(Media.renderer, previous);
         }
-        SDL_RenderCopy(Media.renderer, Media.target, nullptr, nullptr);
-        SDL_RenderPresent(Media.renderer);
-        SDL_SetRenderTarget(Media.renderer, Media.target);
     }
+    const bool saved = shot && IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!saved) std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+    if (owned) SDL_FreeSurface(shot);
+    return saved;
+}
+
+void PresentBackBuffer() {
+    if (!Media.renderer || !Media.window || !Media.target) return;
+    SDL_SetRenderTarget(Media.renderer, nullptr);
+    if (!BackBufferCoversWindow()) {
+        SDL_SetRenderDrawColor(Media.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(Media.renderer);
+    }
+    SDL_RenderCopy(Media.renderer, Media.target, nullptr, nullptr);
+    SDL_RenderPresent(Media.renderer);
+    SDL_SetRenderTarget(Media.renderer, Media.target);
+}
+
+void FlipScreen() {
+    if (Media.player_screenshot_wanted) SavePlayerScreenshot();
+    PresentBackBuffer();
     Media.keys_sampled_this_frame = false;
     if (!Media.numbering) return;
 

@@ -1,8 +1,12 @@
-// Playing sounds: short sounds on mixer channels (as many at once as the
-// sound has buffers), long tracks streamed as the one music track.
+// Playing sounds: effects on mixer channels (as many at once as the sound
+// has buffers), music streamed as the one track playing; and a sound device
+// that goes away and comes back.
 #include "media/media_internal.h"
 
 namespace {
+
+// How often to look for a sound device again while there is none.
+constexpr Uint64 AudioRetryEveryMs = 2000;
 
 int MixerVolume(int volume) {
     if (volume < 0) volume = 0;
@@ -32,11 +36,13 @@ void PruneChannels(SoundSlot& slot, Mix_Chunk* chunk) {
 } // namespace
 
 void PlaySound(int sound, int mode, int /*from_start: every play starts from the beginning*/) {
-    if (!Media.audio_open) return;
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
     SoundSlot* slot = FindSound(sound, &chunk, &music);
     if (!slot) return;
+    // Without a device the track the game wants is remembered for when one comes back.
+    if (Media.audio_lost && slot->kind == SoundKind::Music && mode == 3) Media.music_to_resume = sound;
+    if (!Media.audio_open || (!chunk && !music)) return;
     int loops = mode == 3 ? -1 : 0;
     if (music) {
         if (Mix_PlayMusic(music, loops) == 0) {
@@ -61,6 +67,7 @@ void PlaySound(int sound, int mode, int /*from_start: every play starts from the
 }
 
 void StopSound(int sound) {
+    if (Media.audio_lost && Media.music_to_resume == sound) Media.music_to_resume = 0;
     if (!Media.audio_open) return;
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
@@ -121,4 +128,75 @@ int SoundVoicesPlaying(int sound) {
     if (music) return (Media.current_music == sound && Mix_PlayingMusic()) ? 1 : 0;
     PruneChannels(*slot, chunk);
     return int(slot->channels.size());
+}
+
+long long AudioDeviceOpenings() { return Media.audio_openings; }
+
+namespace {
+
+// Every loaded sound decoded anew for the mixer just opened (its format may
+// differ from the last device's, and a stream belongs to the mixer it was
+// opened on).
+void ReloadSounds() {
+    for (size_t index = 0;; ++index) {
+        std::string path;
+        SoundKind kind = SoundKind::Effect;
+        {
+            std::lock_guard<std::mutex> lock(Media.load_mutex);
+            if (index >= Media.sounds.size()) return;
+            const SoundSlot& slot = Media.sounds[index];
+            if (slot.phase != LoadPhase::Ready) continue;
+            path = slot.path;
+            kind = slot.kind;
+        }
+        Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;
+        if (kind == SoundKind::Music) {
+            music = Mix_LoadMUS(path.c_str());
+        } else {
+            chunk = Mix_LoadWAV(path.c_str());
+        }
+        std::lock_guard<std::mutex> lock(Media.load_mutex);
+        SoundSlot& slot = Media.sounds[index];
+        if (slot.chunk) Mix_FreeChunk(slot.chunk);
+        if (slot.music) Mix_FreeMusic(slot.music);
+        slot.chunk = chunk;
+        slot.music = music;
+        slot.channels.clear();
+    }
+}
+
+} // namespace
+
+// The game never waits for a sound device: when it goes away the mixer is
+// closed and the game plays on in silence until a device can be opened again.
+void HandleAudioDeviceEvent(const SDL_AudioDeviceEvent& event) {
+    if (event.iscapture) return;
+    if (event.type == SDL_AUDIODEVICEADDED) {
+        Media.audio_retry_at = 0; // a device came: try at once
+        return;
+    }
+    // SDL tells of removed devices only when they are open, and the mixer's is the only one.
+    if (!Media.audio_open) return;
+    Media.music_to_resume = Media.current_music;
+    ResetSoundTracking();
+    Mix_CloseAudio();
+    Media.audio_open = false;
+    Media.audio_lost = true;
+    Media.audio_retry_at = 0; // the system may have another device to move to
+    std::fprintf(stderr, "porunka: the sound device went away; the game plays on without sound\n");
+}
+
+void RetryLostAudioDevice() {
+    if (!Media.audio_lost || SDL_GetTicks64() < Media.audio_retry_at) return;
+    Media.audio_retry_at = SDL_GetTicks64() + AudioRetryEveryMs;
+    if (StartAudio() != 0) return;
+    Mix_AllocateChannels(32);
+    Media.audio_open = true;
+    Media.audio_lost = false;
+    ++Media.audio_openings;
+    std::fprintf(stderr, "porunka: sound is back\n");
+    ReloadSounds();
+    if (Media.music_to_resume != 0) PlaySound(Media.music_to_resume, 3, 1);
+    Media.music_to_resume = 0;
 }

@@ -241,6 +241,8 @@ void ReleaseFonts() {
     }
     Media.fonts.clear();
     Media.default_font = -1;
+    Media.box_font = -1;
+    Media.box_small_font = -1;
 }
 
 int TextWidth(const char* text_utf8, int length_bytes, int font) {

@@ -39,7 +39,8 @@ const ImageEntry ImageTable[] = {
     {&AssetCatalogueRecord::AllClearImage, AllClearImageFile},
 };
 
-static_assert(EffectFileCount == SoundEffectCount && MusicFileCount == MusicTrackCount);
+static_assert(EffectFileCount == SoundEffectCount && MusicFileCount == MusicTrackCount &&
+              SoundCueCount == int(SoundEffectCount) + int(MusicTrackCount));
 
 // The game's path of a file in a folder of Data (the media layer resolves it).
 std::string GamePath(const char* folder, const char* file) {
@@ -67,10 +68,15 @@ void LoadImages() {
 }
 
 void LoadSounds() {
-    for (int k = 0; k < SoundEffectCount; ++k)
-        AssetCatalogue.Effects[k] = LoadSound(GamePath(EffectFolder, EffectFiles[k]).c_str(), SoundBuffers);
-    for (int k = 0; k < MusicTrackCount; ++k)
-        AssetCatalogue.Music[k] = LoadSound(GamePath(MusicFolder, MusicFiles[k]).c_str(), SoundBuffers);
+    for (int k = 0; k < SoundCueCount; ++k) {
+        const SoundCueFile& cue = SoundCueFiles[k];
+        const int handle = LoadSound(GamePath(cue.folder, cue.file).c_str(), SoundBuffers, cue.kind);
+        if (k < SoundEffectCount) {
+            AssetCatalogue.Effects[k] = handle;
+        } else {
+            AssetCatalogue.Music[k - SoundEffectCount] = handle;
+        }
+    }
 }
 
 void RunLoadingScreen() {

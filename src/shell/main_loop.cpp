@@ -31,6 +31,9 @@ int MakeFont(int size, int type, int edge) {
 
 void FollowFullScreen(int full_screen) { FullScreen = full_screen; }
 
+// A short click says an F12 screenshot was saved.
+void PlayScreenshotSound() { PlaySoundEffect(CursorConfirm); }
+
 void AskForFullScreen() {
     SetFullScreenHook(FollowFullScreen);
     FullScreen = 0;
@@ -249,6 +252,7 @@ int RunGame(int argc, char** argv) {
         return 0;
     }
     ConfigureMedia(Launch.media);
+    SetScreenshotHook(PlayScreenshotSound);
     if (!Launch.trace_path.empty() && !StartTrace(Launch.trace_path)) {
         std::fprintf(stderr, "porunka: cannot write trace file '%s'\n", Launch.trace_path.c_str());
         return 2;

@@ -301,8 +301,9 @@ TEST_F(Headless, LoadsFailForMissingAndUndecodableFilesInBothModes) {
         SetAsyncLoading(async);
         int images[3] = {LoadImage("Data\\テクスチャ\\ok.png"), LoadImage("Data\\テクスチャ\\missing.png"),
                          LoadImage("Data\\テクスチャ\\bad.png")};
-        int sounds[3] = {LoadSound("Data\\効果音\\ok.wav", 3), LoadSound("Data\\効果音\\missing.mp3", 3),
-                         LoadSound("Data\\効果音\\bad.mp3", 3)};
+        int sounds[3] = {LoadSound("Data\\効果音\\ok.wav", 3, SoundKind::Effect),
+                         LoadSound("Data\\効果音\\missing.mp3", 3, SoundKind::Effect),
+                         LoadSound("Data\\効果音\\bad.mp3", 3, SoundKind::Music)};
         SetAsyncLoading(0);
         for (int i = 0; i < 1000 && PendingAsyncLoads() > 0; ++i) SDL_Delay(2);
         ASSERT_EQ(PendingAsyncLoads(), 0) << "async " << async;
@@ -362,14 +363,16 @@ TEST_F(Headless, ExitWhileLoadingInTheBackgroundEndsCleanly) {
 TEST_F(Headless, SoundsPlayUpToTheirBuffersAndMusicReplacesMusic) {
     WriteWav(dir.file("Data/効果音/beep.wav"), 22050 * 2); // 2 s
     WriteWav(dir.file("Data/効果音/one.wav"), 22050 * 2);
-    WriteWav(dir.file("Data/効果音/song1.wav"), 22050 * 8); // 350 KB: streamed
+    WriteWav(dir.file("Data/効果音/song1.wav"), 22050 * 8); // 350 KB, as large as music
     WriteWav(dir.file("Data/効果音/song2.wav"), 22050 * 8);
+    WriteWav(dir.file("Data/効果音/long.wav"), 22050 * 8);
     Start();
-    int beep = LoadSound("Data\\効果音\\beep.wav", 3);
-    int one = LoadSound("Data\\効果音\\one.wav", 1);
-    int song1 = LoadSound("Data\\効果音\\song1.wav", 3);
-    int song2 = LoadSound("Data\\効果音\\song2.wav", 3);
-    for (int h : {beep, one, song1, song2}) ASSERT_EQ(AsyncLoadState(h), 0);
+    int beep = LoadSound("Data\\効果音\\beep.wav", 3, SoundKind::Effect);
+    int one = LoadSound("Data\\効果音\\one.wav", 1, SoundKind::Effect);
+    int song1 = LoadSound("Data\\効果音\\song1.wav", 3, SoundKind::Music);
+    int song2 = LoadSound("Data\\効果音\\song2.wav", 3, SoundKind::Music);
+    int long_effect = LoadSound("Data\\効果音\\long.wav", 3, SoundKind::Effect);
+    for (int h : {beep, one, song1, song2, long_effect}) ASSERT_EQ(AsyncLoadState(h), 0);
 
     for (int i = 0; i < 5; ++i) PlaySound(beep, 1, 1);
     EXPECT_EQ(SoundVoicesPlaying(beep), 3) << "three buffers sound three times at most";
@@ -387,6 +390,10 @@ TEST_F(Headless, SoundsPlayUpToTheirBuffersAndMusicReplacesMusic) {
     EXPECT_FALSE(SoundIsPlaying(song1)) << "one music track at a time";
     StopSound(song1);
     EXPECT_TRUE(SoundIsPlaying(song2)) << "stopping a track that is not playing leaves the music";
+    PlaySound(long_effect, 1, 1);
+    PlaySound(long_effect, 1, 1);
+    EXPECT_EQ(SoundVoicesPlaying(long_effect), 2) << "an effect as large as music is still an effect";
+    EXPECT_TRUE(SoundIsPlaying(song2)) << "an effect never stops the music";
     SetSoundVolume(160, song2);
     SetSoundVolume(0, song1);
     StopSound(song2);
