@@ -108,9 +108,10 @@ struct MediaState {
     bool kit_running = false;
     bool sdl_started = false;
     bool audio_open = false;
-    bool audio_lost = false;   // the sound device went away; the mixer is closed
-    Uint64 audio_retry_at = 0; // when to try opening a device again (SDL ticks)
-    int music_to_resume = 0;   // the track that was playing when the device went away
+    bool audio_device_gone = false; // SDL told that the mixer's device went away
+    bool audio_lost = false;        // the mixer is closed since its device went away
+    Uint64 audio_retry_at = 0;      // when to try opening a device again (SDL ticks)
+    int music_to_resume = 0;        // the track that was playing when the device went away
     long long audio_openings = 0;
     bool ended = false;
     bool window_closed = false;

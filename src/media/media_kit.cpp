@@ -296,6 +296,7 @@ void EndKit() {
         Mix_CloseAudio();
         Media.audio_open = false;
     }
+    Media.audio_device_gone = false;
     Media.audio_lost = false;
     Media.music_to_resume = 0;
     Mix_Quit();

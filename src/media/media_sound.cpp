@@ -168,16 +168,19 @@ void ReloadSounds() {
 
 } // namespace
 
-// The game never waits for a sound device: when it goes away the mixer is
-// closed and the game plays on in silence until a device can be opened again.
-void HandleAudioDeviceEvent(const SDL_AudioDeviceEvent& event) {
-    if (event.iscapture) return;
-    if (event.type == SDL_AUDIODEVICEADDED) {
-        Media.audio_retry_at = 0; // a device came: try at once
-        return;
-    }
-    // SDL tells of removed devices only when they are open, and the mixer's is the only one.
-    if (!Media.audio_open) return;
+namespace {
+
+// The mixer is closed and opened only while the loader decodes no sound:
+// SDL_mixer's decoders belong to the mixer that is open.
+bool SoundsLoading() {
+    std::lock_guard<std::mutex> lock(Media.load_mutex);
+    for (const SoundSlot& slot : Media.sounds)
+        if (slot.phase == LoadPhase::Queued) return true;
+    return false;
+}
+
+void CloseLostDevice() {
+    Media.audio_device_gone = false;
     Media.music_to_resume = Media.current_music;
     ResetSoundTracking();
     Mix_CloseAudio();
@@ -187,7 +190,25 @@ void HandleAudioDeviceEvent(const SDL_AudioDeviceEvent& event) {
     std::fprintf(stderr, "porunka: the sound device went away; the game plays on without sound\n");
 }
 
+} // namespace
+
+// The game never waits for a sound device: SDL stops playing a device that
+// went away, the mixer is then closed and the game plays on in silence until
+// a device can be opened again.
+void HandleAudioDeviceEvent(const SDL_AudioDeviceEvent& event) {
+    if (event.iscapture) return;
+    if (event.type == SDL_AUDIODEVICEADDED) {
+        Media.audio_retry_at = 0; // a device came: try at once
+        return;
+    }
+    // SDL tells of removed devices only when they are open, and the mixer's is the only one.
+    if (Media.audio_open) Media.audio_device_gone = true;
+}
+
 void RetryLostAudioDevice() {
+    if (!Media.audio_device_gone && !Media.audio_lost) return;
+    if (SoundsLoading()) return;
+    if (Media.audio_device_gone) CloseLostDevice();
     if (!Media.audio_lost || SDL_GetTicks64() < Media.audio_retry_at) return;
     Media.audio_retry_at = SDL_GetTicks64() + AudioRetryEveryMs;
     if (StartAudio() != 0) return;
