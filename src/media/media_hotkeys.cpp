@@ -1,5 +1,5 @@
 // Keys the layer answers itself, in every scene: Alt+Enter and F11 switch
-// between a window and desktop full screen.
+// between a window and desktop full screen; F12 saves a screenshot.
 #include "media/media_internal.h"
 
 namespace {
@@ -21,4 +21,6 @@ void HandleHotKey(const SDL_KeyboardEvent& key) {
     SDL_Keycode code = key.keysym.sym;
     bool alt_enter = (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
     if (code == SDLK_F11 || alt_enter) ToggleFullScreen();
+    // A tap shorter than a frame is missed by the once-a-frame key sample.
+    if (code == SDLK_F12) Media.player_screenshot_wanted = true;
 }
