@@ -32,7 +32,7 @@ int MakeFont(int size, int type, int edge) {
 void FollowFullScreen(int full_screen) { FullScreen = full_screen; }
 
 // A short click says an F12 screenshot was saved.
-void PlayScreenshotSound() { PlaySoundEffect(CursorConfirm); }
+void PlayScreenshotSound() { PlaySoundEffect(SoundCue::CursorConfirm); }
 
 void AskForFullScreen() {
     SetFullScreenHook(FollowFullScreen);

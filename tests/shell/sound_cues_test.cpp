@@ -39,8 +39,8 @@ TEST(SoundCues, EffectsSoundOverTheMusicWhateverTheirSizeAndMusicReplacesMusic) 
         for (int other = 0; other < tracks; ++other)
             EXPECT_EQ(SoundIsPlaying(AssetCatalogue.Music[other]), other == track) << "one track at a time";
         for (int effect = 0; effect < int(std::size(AssetCatalogue.Effects)); ++effect) {
-            PlaySoundEffect(effect);
-            PlaySoundEffect(effect);
+            PlaySoundEffect(static_cast<SoundCue>(effect));
+            PlaySoundEffect(static_cast<SoundCue>(effect));
             EXPECT_EQ(SoundVoicesPlaying(AssetCatalogue.Effects[effect]), 2) << "effect " << effect;
             EXPECT_TRUE(SoundIsPlaying(AssetCatalogue.Music[track])) << "effect " << effect << " stopped the music";
             StopSound(AssetCatalogue.Effects[effect]);
