@@ -28,7 +28,7 @@ const char* const CreditLines[CreditLineCount] = {
 void StepCredits() {
     DrawRectangle(0, 0, 640, 480, ColorOf(0, 0, 0), 1);
     for (int k = 0; k < CreditLineCount; ++k)
-        DrawCentredText(320, static_cast<int>(CreditScroll + 80 * k), CreditLines[k], WhiteColour(), FontSet.Font24);
+        DrawCentredText(320, static_cast<int>(CreditScroll + float(80 * k)), CreditLines[k], WhiteColour(), FontSet.Font24);
     CreditScroll -= 0.5f;
     if (IsKeyDown(KeyEnter) != 0 || IsKeyDown(KeyZ) != 0) CreditScroll -= 1.5f;
     if (CreditScroll < -1440) {

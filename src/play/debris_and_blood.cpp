@@ -90,7 +90,7 @@ void MoveBlood() {
         p.vx *= 0.9875f;
         p.y += p.vy / 200;
         p.vy += 9;
-        if (p.x < 0 || p.y < 0 || p.x > 32 * columns - 32 || p.y > 32 * rows - 32) p.active = 0;
+        if (p.x < 0 || p.y < 0 || p.x > float(32 * columns - 32) || p.y > float(32 * rows - 32)) p.active = 0;
         if (p.vx < -800) p.vx = -800;
         if (p.vx > 800) p.vx = 800;
         if (p.vy < -800) p.vy = -800;

@@ -182,7 +182,7 @@ struct SolverRun {
         if (goal)
             found_node = id;
         else
-            open.push({static_cast<float>(node.cost_to) + EstimateWeight * priority + CrowdWeight * crowd, id});
+            open.push({static_cast<float>(node.cost_to) + EstimateWeight * priority + CrowdWeight * float(crowd), id});
         return true;
     }
 

@@ -14,8 +14,8 @@ bool AddObject(int number, TileCode v, int i, int j) {
         t.direction[number] = direction;
         t.step_x[number] = direction == 0 ? -speed : direction == 1 ? speed : 0.0f;
         t.step_y[number] = direction == 2 ? -speed : direction == 3 ? speed : 0.0f;
-        t.x[number] = i * 32.0f;
-        t.y[number] = j * 32.0f;
+        t.x[number] = float(i) * 32.0f;
+        t.y[number] = float(j) * 32.0f;
         t.state[number] = TrapState::Armed;
         return true;
     }
@@ -29,8 +29,8 @@ bool AddObject(int number, TileCode v, int i, int j) {
     }
     if (v == Tile::Bouncer) {
         t.kind[number] = Tile::BouncerKind;
-        t.x[number] = i * 32.0f;
-        t.y[number] = j * 32.0f;
+        t.x[number] = float(i) * 32.0f;
+        t.y[number] = float(j) * 32.0f;
         t.step_x[number] = -4.0f;
         t.step_y[number] = -4.0f;
         t.state[number] = TrapState::Bouncing;
@@ -52,7 +52,7 @@ StageScanResult ScanStageGrid(const TileCode* grid, int columns, int rows, bool 
             if (v == Tile::Empty) continue; // most cells: nothing to note
             if (v == Tile::Start) {
                 if (place_start && result.start_cells == 0) {
-                    Player.x = 32 * i + 8.0f;
+                    Player.x = float(32 * i) + 8.0f;
                     Player.y = static_cast<float>(32 * j);
                     StartPosition.x = Player.x;
                     StartPosition.y = Player.y;
@@ -66,8 +66,8 @@ StageScanResult ScanStageGrid(const TileCode* grid, int columns, int rows, bool 
                 if (result.object_cells < TrapCapacity && AddObject(TrapTable.count, v, i, j)) ++TrapTable.count;
                 ++result.object_cells;
             } else if (Tile::RespawnMarkers.Holds(v)) {
-                RespawnSpots[Tile::RespawnMarkers.IndexOf(v)].x = i * 32.0f;
-                RespawnSpots[Tile::RespawnMarkers.IndexOf(v)].y = j * 32.0f;
+                RespawnSpots[Tile::RespawnMarkers.IndexOf(v)].x = float(i) * 32.0f;
+                RespawnSpots[Tile::RespawnMarkers.IndexOf(v)].y = float(j) * 32.0f;
             }
         }
     }

@@ -88,10 +88,10 @@ void PaletteUv(TileCode code, float uv[4]) {
     const float w = PaletteColumns * PaletteCellWidth, h = 16.0f * PaletteCellHeight;
     const int x = (code % PaletteColumns) * PaletteCellWidth;
     const int y = (code / PaletteColumns) * PaletteCellHeight;
-    uv[0] = x / w;
-    uv[1] = y / h;
-    uv[2] = (x + PaletteCellWidth) / w;
-    uv[3] = (y + PaletteCellHeight) / h;
+    uv[0] = float(x) / w;
+    uv[1] = float(y) / h;
+    uv[2] = float(x + PaletteCellWidth) / w;
+    uv[3] = float(y + PaletteCellHeight) / h;
 }
 
 void DrawStagePicture(const EditorStage& stage, int background_number, int canvas) {
@@ -156,7 +156,7 @@ void DrawCellMark(ImDrawList* list, TileCode code, float x, float y, float cell)
     case TileFamily::BouncerWall:
         list->AddRectFilled(a, b, MarkColour(220, 60, 220, 80));
         for (int k = 1; k < 4; ++k)
-            list->AddLine(ImVec2(x + cell * k / 4, y), ImVec2(x, y + cell * k / 4), MarkColour(240, 120, 240), 1.0f);
+            list->AddLine(ImVec2(x + cell * float(k) / 4, y), ImVec2(x, y + cell * float(k) / 4), MarkColour(240, 120, 240), 1.0f);
         list->AddRect(a, b, MarkColour(240, 120, 240), 0, 0, 1.5f);
         break;
     case TileFamily::Sign:

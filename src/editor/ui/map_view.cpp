@@ -35,9 +35,9 @@ void RedrawCanvasWhenChanged(EditorUi& ui, const EditorDocument& document) {
 struct Placement {
     ImVec2 origin; // the screen point of the map's top-left corner
     float cell = 32;
-    ImVec2 Corner(int column, int row) const { return ImVec2(origin.x + column * cell, origin.y + row * cell); }
+    ImVec2 Corner(int column, int row) const { return ImVec2(origin.x + float(column) * cell, origin.y + float(row) * cell); }
     ImVec2 Centre(int column, int row) const {
-        return ImVec2(origin.x + (column + 0.5f) * cell, origin.y + (row + 0.5f) * cell);
+        return ImVec2(origin.x + (float(column) + 0.5f) * cell, origin.y + (float(row) + 0.5f) * cell);
     }
     ImVec2 Point(float x, float y) const { return ImVec2(origin.x + x * cell / 32, origin.y + y * cell / 32); }
 };
@@ -298,7 +298,7 @@ void DrawMapView(EditorUi& ui, EditorDocument& document) {
     Placement at;
     at.cell = 32 * map.zoom;
     at.origin = ImGui::GetCursorScreenPos();
-    const ImVec2 size(stage.columns * at.cell, stage.rows * at.cell);
+    const ImVec2 size(float(stage.columns) * at.cell, float(stage.rows) * at.cell);
     ImGui::InvisibleButton("cells", size, ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
     const bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
     const ImVec2 mouse = ImGui::GetIO().MousePos;
@@ -314,8 +314,8 @@ void DrawMapView(EditorUi& ui, EditorDocument& document) {
     if (!ui.test.running && !ui.proof.running) UseMouse(ui, document, hovered);
     ZoomAndPan(ui, hovered, at.origin);
     if (map.scroll_to_cell) {
-        ImGui::SetScrollX(map.focus_column * at.cell - ImGui::GetWindowWidth() / 2);
-        ImGui::SetScrollY(map.focus_row * at.cell - ImGui::GetWindowHeight() / 2);
+        ImGui::SetScrollX(float(map.focus_column) * at.cell - ImGui::GetWindowWidth() / 2);
+        ImGui::SetScrollY(float(map.focus_row) * at.cell - ImGui::GetWindowHeight() / 2);
         map.scroll_to_cell = false;
     }
 

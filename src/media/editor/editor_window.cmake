@@ -15,4 +15,4 @@ target_link_libraries(imgui_sdl_renderer PUBLIC PkgConfig::IMGUI PkgConfig::SDL2
 file(GLOB EDITOR_WINDOW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/media/editor/*.cpp)
 add_library(porunka_editor_window STATIC ${EDITOR_WINDOW_SOURCES})
 target_link_libraries(porunka_editor_window PUBLIC porunka_game imgui_sdl_renderer)
-target_link_libraries(porunka_editor_window PRIVATE porunka_warnings)
+target_link_libraries(porunka_editor_window PRIVATE porunka_source_warnings)
