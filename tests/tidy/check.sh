@@ -22,8 +22,10 @@ status=0
 # The layers kept clean so far; frontend, media, solver and editor still hold
 # findings and join once they are fixed.
 CHECKED=(src/core src/stage src/play src/render src/shell)
+# Narrowing conversions are the g++ build's to police (-Wconversion): clang's
+# flag of that name also counts every sign change, so it is off here.
 find "${CHECKED[@]}" -name '*.cpp' -print0 | sort -z |
-  xargs -0 -n 4 -P "$jobs" "$tidy" -p "$build" --quiet >"$log" 2>&1 || status=$?
+  xargs -0 -n 4 -P "$jobs" "$tidy" -p "$build" --quiet --extra-arg=-Wno-conversion >"$log" 2>&1 || status=$?
 # Only the findings, each once (a header's finding shows in every file that includes it).
 grep -E '(warning|error): ' "$log" | sort -u || true
 if [ "$status" -ne 0 ]; then
